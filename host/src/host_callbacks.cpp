@@ -1,0 +1,22 @@
+#include "host_callbacks.h"
+
+namespace marten {
+
+void CallbackTable::Set(int index, void* routine) {
+    if (index >= 0 && index < kCount) routines_[static_cast<std::size_t>(index)] = routine;
+}
+
+void* CallbackTable::Get(int index) const {
+    return index >= 0 && index < kCount ? routines_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void CallbackTable::NotifyOnLine(bool online) const {
+    if (void* r = Get(kOnLineState)) reinterpret_cast<OnLineStateFn>(r)(online ? 1 : 0);
+}
+
+CallbackTable& ModuleCallbacks() {
+    static CallbackTable table;
+    return table;
+}
+
+}  // namespace marten

@@ -1,0 +1,39 @@
+// The routines the teller application registers through SetCallback.
+//
+// They are plain C routines of the teller application, stored by index 0..6:
+// 0 print a line, 1 verify an override, 2 hear of on-line changes, 3 give the
+// menu handle, 6 build the host menus; 4 and 5 are stored and never called.
+// An index that was never registered is simply not called.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace marten {
+
+class CallbackTable {
+public:
+    static constexpr int kPrint = 0;
+    static constexpr int kOverrideVerify = 1;
+    static constexpr int kOnLineState = 2;
+    static constexpr int kMenuHandle = 3;
+    static constexpr int kHostMenu = 6;
+    static constexpr int kCount = 7;
+
+    using OnLineStateFn = void (*)(std::int32_t online);   // a BOOL
+
+    // Indexes outside 0..6 are ignored.
+    void Set(int index, void* routine);
+    void* Get(int index) const;
+    void Clear() { routines_.fill(nullptr); }
+
+    void NotifyOnLine(bool online) const;
+
+private:
+    std::array<void*, kCount> routines_{};
+};
+
+// The module's one table.
+CallbackTable& ModuleCallbacks();
+
+}  // namespace marten

@@ -1,0 +1,103 @@
+#include "native_host.h"
+
+#include "comm_driver.h"
+#include "host_app.h"
+
+#include "platform/message_box.h"
+#include "platform/profile.h"
+#include "support/product_path.h"
+
+#include <cstring>
+#include <new>
+
+namespace marten {
+
+namespace {
+
+bool bankSwitch(const std::string& bankIni, const char* key, int defaultValue) {
+    return plat::getProfileInt(bankIni, "Settings", key, defaultValue) != 0;
+}
+
+template <class T>
+std::unique_ptr<T> allocateOrReport() {
+    try {
+        return std::make_unique<T>();
+    } catch (const std::bad_alloc&) {
+        plat::messageBox({"Out of memory.", "Marten", plat::MessageIcon::Stop});
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+CNativeHost::CNativeHost(CommDriver* comm) {
+    strType = "Native Host";
+    strVersion = "Version 2,1,0,5";
+
+    const std::string bankIni = support::BankIniPath();
+    bSaturdayNoNextDay = bankSwitch(bankIni, "Saturday No Next Day", 0);
+    bSundayNoNextDay = bankSwitch(bankIni, "Sunday No Next Day", 0);
+
+    std::memset(szInquiryArea, ' ', sizeof szInquiryArea);
+
+    pComm = comm;
+    bstrEndMarker = "~E";
+
+    // The trace file is named after the workstation.
+    strStation = plat::getProfileString(support::ProductPath(true) + "CORVID.INI", "Settings", "Station", "", 4);
+    m_trace.SetFileName(strStation);
+
+    bShowHostAccept = bankSwitch(bankIni, "Show Host Accept", 1);
+    bDayTimeProcessorSetting = bankSwitch(bankIni, "Day Time Processor", 0);
+
+    pRequest = allocateOrReport<CHostRequest>();
+    pReply = allocateOrReport<CHostReply>();
+    pLastResponse = allocateOrReport<CHostReply>();
+}
+
+CNativeHost::~CNativeHost() = default;
+
+void CNativeHost::Close() {
+    if (pComm) pComm->Close();
+    COfflineHost::Close();
+}
+
+std::int32_t CNativeHost::ReadReply(char* buffer, std::int32_t length, std::int32_t) {
+    if (lStatus == kHostOk && !bManualOffLine && pComm) {
+        std::int16_t scratch = 0;
+        lStatus = pComm->Read(buffer, static_cast<std::int16_t>(length), &scratch, bstrEndMarker, true);
+    }
+    return lStatus;
+}
+
+std::int32_t CNativeHost::SendRequest(const char* text, std::int32_t length) {
+    if (lStatus == kHostOk && pComm) {
+        std::int16_t scratch = 0;
+        lStatus = pComm->Send(text, static_cast<std::int16_t>(length), &scratch);
+    }
+    return lStatus;
+}
+
+std::int32_t CNativeHost::GetStatus(std::int16_t which) {
+    if (bManualOffLine) return kHostOffLine;
+    if (pComm) {
+        std::int16_t scratch = 0;
+        lStatus = pComm->Status(&scratch);
+    }
+    return COfflineHost::GetStatus(which);
+}
+
+std::unique_ptr<CHostReply> CNativeHost::NewReply() { return std::make_unique<CHostReply>(); }
+
+std::unique_ptr<CHostRequest> CNativeHost::NewRequest() { return std::make_unique<CHostRequest>(); }
+
+std::int32_t CNativeHost::GetAccountLength() { return 16; }
+
+void CNativeHost::ParseAccept() {}
+
+COfflineHost& TheHost() {
+    static CNativeHost engine(&HostApp().CommTransport());
+    return engine;
+}
+
+}  // namespace marten

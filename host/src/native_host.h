@@ -1,0 +1,71 @@
+// The engine for the bank's native host.
+//
+// CNativeHost implements the operations of the off-line base for the native
+// host protocol and appends two of its own (GetAccountLength, ParseAccept).
+// The process holds exactly one, reached through TheHost(); it reads its
+// settings when it is constructed, which happens when the module loads.
+#pragma once
+
+#include "offline_host.h"
+
+#include "support/trace_log.h"
+
+#include <cstdint>
+#include <string>
+
+namespace marten {
+
+class CHostCodeEntry;
+
+class CNativeHost : public COfflineHost {
+public:
+    // pComm: the module's comm transport driver (may be unbound).
+    explicit CNativeHost(CommDriver* comm);
+    ~CNativeHost() override;
+
+    void Close() override;
+    std::int32_t ReadReply(char* buffer, std::int32_t length, std::int32_t unused) override;
+    std::int32_t SendRequest(const char* text, std::int32_t length) override;
+    std::int32_t GetStatus(std::int16_t which) override;
+    std::unique_ptr<CHostReply> NewReply() override;
+    std::unique_ptr<CHostRequest> NewRequest() override;
+
+    virtual std::int32_t GetAccountLength();
+    virtual void ParseAccept();
+
+    // Settings read at construction.
+    bool ShowHostAccept() const { return bShowHostAccept; }
+    bool DayTimeProcessorSetting() const { return bDayTimeProcessorSetting; }
+    bool SaturdayNoNextDay() const { return bSaturdayNoNextDay; }
+    bool SundayNoNextDay() const { return bSundayNoNextDay; }
+    const std::string& Station() const { return strStation; }
+    support::CTraceLog& Trace() { return m_trace; }
+
+private:
+    std::int32_t lLogLevel = 0;
+    bool bLogNextTran = false;
+    bool bShowHostAccept = true;
+    bool bHostDatabaseReady = false;
+    bool bDayTimeProcessorSetting = false;
+    bool bHostFilesUpdated = false;
+    bool bSaturdayNoNextDay = false;
+    bool bSundayNoNextDay = false;
+    std::int32_t lInquiryKind = 0;
+    char szInquiryArea[42];
+    std::int16_t nSimEvent = 0;
+    bool bSimulation = false;
+    char szPassbookLine[22] = {};
+    bool bLineNegative = false;
+    plat::Currency curPassbookBalance{};
+    CHostCodeEntry* pSignOff = nullptr;
+    CHostCodeEntry* pSignOn = nullptr;
+    CHostCodeEntry* pShutDown = nullptr;
+    CHostCodeEntry* pNextPage = nullptr;
+    CHostCodeEntry* pPassbookUpdate = nullptr;
+    CHostCodeEntry* pCDPassbookUpdate = nullptr;
+    CHostCodeEntry* pCurrentEntry = nullptr;
+    std::string strStation;
+    support::CTraceLog m_trace;
+};
+
+}  // namespace marten

@@ -1,0 +1,119 @@
+// The host engine's interface and its off-line base.
+//
+// COfflineHost declares every host operation as a virtual function, in the
+// order of the engine's operation table, and implements each one for a host
+// that is never reachable ("Off-Line Version"). CNativeHost derives from it
+// for the bank's native host. Callers reach the operations only through this
+// class, never by naming the derived one, so a replacement engine that keeps
+// the table keeps every caller working. Single user-interface thread.
+#pragma once
+
+#include "host_messages.h"
+#include "tran_record.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace marten {
+
+class CommDriver;
+
+// Host status codes (lStatus and the results of the action operations).
+enum HostStatus : std::int32_t {
+    kHostOk = 0,                      // on-line, accepted, nothing to do
+    kHostNoCode = 1,                  // no host code, an invalid reply, a refused sign-on
+    kHostOffLine = -2,
+    kHostLoginRefused = -6,
+    kHostRejected = -10,
+    kHostTellerOverrideCancelled = -11,
+    kHostSupervisorOverrideCancelled = -12,
+    kHostModify = -13,
+};
+
+// The on-line menu entry's two texts.
+inline constexpr const char* kActivateOnLine = "Activate &On-Line";
+inline constexpr const char* kGoOffLine = "&X Off-Line";
+
+struct MessagePageSize {
+    int width = 0;   // characters
+    int lines = 0;
+};
+
+class COfflineHost {
+public:
+    COfflineHost();
+    virtual ~COfflineHost();
+    COfflineHost(const COfflineHost&) = delete;
+    COfflineHost& operator=(const COfflineHost&) = delete;
+
+    virtual void Close();
+    virtual void NewDay();
+    virtual bool GetPassword(std::int32_t which);
+    virtual void Inquire(bool bInTransaction, bool bAsk);
+    virtual std::int32_t Open();
+    virtual std::int32_t Post();
+    virtual std::int32_t ReadReply(char* buffer, std::int32_t length, std::int32_t unused);
+    virtual std::int32_t Revive();
+    virtual void GoOffLine();
+    virtual std::int32_t SendRequest(const char* text, std::int32_t length);
+    virtual std::int32_t GetStatus(std::int16_t which);
+    virtual void TellerSignOff();
+    virtual std::int32_t TellerSignOn(std::int32_t which);
+    virtual void BuildRequestHeader();
+    virtual void BuildRequest();
+    virtual bool TranLookup();
+    virtual void LoadHostDatabase();
+    virtual void PbUpdate();
+    virtual std::string GetVersion();
+    virtual std::string GetType();
+    virtual std::int32_t ShowHostMsg(CHostReply* reply);
+    virtual bool BuildHostMenus(std::int32_t* menu);
+    virtual bool OnTransaction(std::int16_t command, std::int32_t* menu);
+    virtual std::int16_t GetSimEvent();
+    virtual void FormatMessagePage(const CHostReply& reply, char* page, MessagePageSize& size);
+    virtual void InitHost();
+    virtual std::unique_ptr<CHostReply> NewReply();
+    virtual std::unique_ptr<CHostRequest> NewRequest();
+    virtual std::int32_t ReadStatus();
+    virtual std::string FilterAccountNum(std::string text);
+    virtual std::string FormatAccount(std::string text, bool pad);
+    virtual void SetCommDescription(std::string text, int overrideKind);
+    virtual void RefreshOnLineItem();
+    virtual std::int32_t InstantInquiry(int kind);
+    virtual std::int16_t InquiryAvailable(std::string& text);
+
+    TranRecord& Record() { return rec_; }
+    const TranRecord& Record() const { return rec_; }
+    std::int32_t LastStatus() const { return lStatus; }
+    CHostReply* LastResponse() { return pLastResponse.get(); }
+    void SetOrigHostResponse(std::string text) { strOrigHostResponse = std::move(text); }
+    std::int16_t FieldLength(std::int16_t index) const;
+
+    // The text the teller application's on-line menu entry shows now.
+    const std::string& OnLineItemText() const { return strOnLineItem; }
+
+protected:
+    // Tells the teller application whether the host is on-line (its on-line
+    // state callback) and sets the on-line menu entry's text.
+    void ShowOnLineState(bool online, const char* itemText);
+
+    TranRecord rec_;
+    std::string strType = "Off-Line Version";
+    std::string strVersion;
+    std::string bstrEndMarker;
+    CommDriver* pComm = nullptr;
+    std::int32_t lStatus = kHostOk;
+    bool bManualOffLine = false;
+    std::string strOrigHostResponse;
+    std::int16_t nFieldLength[4] = {12, 16, 10, 9};
+    std::unique_ptr<CHostRequest> pRequest;
+    std::unique_ptr<CHostReply> pReply;
+    std::unique_ptr<CHostReply> pLastResponse;
+    std::string strOnLineItem = kActivateOnLine;
+};
+
+// The one engine of the process.
+COfflineHost& TheHost();
+
+}  // namespace marten

@@ -1,0 +1,167 @@
+// The engine on its own: the settings it reads when it is constructed, the
+// account formatting, and the calls it makes into the comm transport.
+#include "native_host.h"
+
+#include "comm_driver.h"
+#include "test_workstation.h"
+
+#include "platform/dispatch_table.h"
+#include "support/product_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace marten {
+namespace {
+
+// A comm transport that records each call by DISPID and answers with a
+// status the test chooses.
+class FakeTransport : public plat::Dispatch {
+public:
+    struct Call {
+        plat::DispId dispid;
+        std::vector<plat::Variant> args;
+    };
+    std::vector<Call> calls;
+    std::int32_t answer = 0;
+
+    std::string_view className() const override { return "FakeTransport"; }
+    std::span<const plat::MemberInfo> members() const override { return {}; }
+    plat::Status invoke(plat::DispId dispid, plat::InvokeKind, std::span<plat::Variant> args, plat::Variant* result,
+                        plat::ErrorInfo*) override {
+        calls.push_back({dispid, {args.begin(), args.end()}});
+        if (dispid == 7) std::memcpy(static_cast<char*>(args[0].get<plat::Address>()->pointer), "A~E", 3);
+        if (result) *result = plat::Variant(answer);
+        return plat::Status::Ok;
+    }
+    std::string text(std::size_t call, std::size_t arg) const {
+        return calls.at(call).args.at(arg).get<plat::AutoString>()->toAnsi();
+    }
+};
+
+class NativeHostTest : public ::testing::Test {
+protected:
+    NativeHostTest() {
+        (void)testing::Workstation();
+        testing::RemoveFile(bankIni);
+        testing::RemoveFile(testing::Workstation().windowsDir + "/Corvid.ini");
+    }
+    ~NativeHostTest() override {
+        testing::RemoveFile(bankIni);
+        testing::RemoveFile(testing::Workstation().windowsDir + "/Corvid.ini");
+    }
+
+    const std::string bankIni = support::BankIniPath();
+};
+
+TEST_F(NativeHostTest, AMissingConfigurationGivesTheDefaults) {
+    CNativeHost host(nullptr);
+    EXPECT_TRUE(host.ShowHostAccept());
+    EXPECT_FALSE(host.DayTimeProcessorSetting());
+    EXPECT_FALSE(host.SaturdayNoNextDay());
+    EXPECT_FALSE(host.SundayNoNextDay());
+    EXPECT_EQ(host.Station(), "");
+    EXPECT_EQ(host.GetType(), "Native Host");
+    EXPECT_EQ(host.GetVersion(), "Version 2,1,0,5");
+    EXPECT_EQ(host.GetAccountLength(), 16);
+}
+
+TEST_F(NativeHostTest, ReadsItsSwitchesFromTheBankSettingsAndTheStationFromTheProduct) {
+    testing::WriteSetting(bankIni, "Show Host Accept", "0");
+    testing::WriteSetting(bankIni, "Day Time Processor", "1");
+    testing::WriteSetting(bankIni, "Saturday No Next Day", "2");
+    testing::WriteSetting(bankIni, "Sunday No Next Day", "yes");   // not a number: the default
+    const std::string productIni = support::ProductPath(true) + "corvid.ini";
+    testing::WriteSetting(productIni, "Station", "123456");
+    CNativeHost host(nullptr);
+    testing::RemoveFile(productIni);
+    EXPECT_FALSE(host.ShowHostAccept());
+    EXPECT_TRUE(host.DayTimeProcessorSetting());
+    EXPECT_TRUE(host.SaturdayNoNextDay());
+    EXPECT_FALSE(host.SundayNoNextDay());
+    EXPECT_EQ(host.Station(), "1234");   // at most four characters
+}
+
+TEST_F(NativeHostTest, FormatAccountKeepsDigitsUnlessSimulating) {
+    CNativeHost host(nullptr);
+    EXPECT_EQ(host.FormatAccount("12-345 67", true), "0000000001234567");
+    EXPECT_EQ(host.FormatAccount("12-345 67", false), "1234567");
+    EXPECT_EQ(host.FormatAccount("12345678901234567890", true), "1234567890123456");
+    EXPECT_EQ(host.FormatAccount("", true), std::string(16, '0'));
+    // The setting is read each time, from the teller application's file.
+    testing::WriteSetting("Corvid.ini", "Simulation", "1");
+    EXPECT_EQ(host.FormatAccount("12-345 67", true), "000000012-345 67");
+}
+
+TEST_F(NativeHostTest, TheCommDescriptionNamesReversalsReentriesAndOverrides) {
+    plat::DispatchPtr transport(new FakeTransport);
+    auto& fake = static_cast<FakeTransport&>(*transport);
+    CommDriver driver;
+    driver.Attach(transport);
+    CNativeHost host(&driver);
+    host.Record().nReversal = 1;
+    host.SetCommDescription("Deposit", 2);
+    host.Record().nReversal = 0;
+    host.Record().nReentry = 1;
+    host.SetCommDescription("Deposit", 1);
+    host.Record().nReentry = 0;
+    host.SetCommDescription("Deposit", 0);
+    ASSERT_EQ(fake.calls.size(), 3u);
+    EXPECT_EQ(fake.calls[0].dispid, 12);
+    EXPECT_EQ(fake.text(0, 0), "Deposit REV SUP ORIDE");
+    EXPECT_EQ(fake.text(1, 0), "Deposit REN TLR ORIDE");
+    EXPECT_EQ(fake.text(2, 0), "Deposit");
+}
+
+TEST_F(NativeHostTest, SendsAndReadsThroughTheTransportWhileOnLine) {
+    plat::DispatchPtr transport(new FakeTransport);
+    auto& fake = static_cast<FakeTransport&>(*transport);
+    CommDriver driver;
+    driver.Attach(transport);
+    CNativeHost host(&driver);
+
+    EXPECT_EQ(host.SendRequest("REQUEST", 7), 0);
+    ASSERT_EQ(fake.calls.size(), 1u);
+    EXPECT_EQ(fake.calls[0].dispid, 2);
+    EXPECT_EQ(fake.text(0, 0), "REQUEST");
+    EXPECT_EQ(fake.calls[0].args[1], plat::Variant(std::int16_t{7}));
+
+    char buffer[8] = {};
+    EXPECT_EQ(host.ReadReply(buffer, 7, 0), 0);
+    EXPECT_STREQ(buffer, "A~E");
+    EXPECT_EQ(fake.calls[1].dispid, 7);
+    EXPECT_EQ(fake.calls[1].args[5].get<plat::AutoString*>()[0]->toAnsi(), "~E");
+
+    // A failure is kept, and nothing more is sent until the session is back.
+    fake.answer = -2;
+    EXPECT_EQ(host.GetStatus(0), -2);
+    EXPECT_EQ(host.SendRequest("AGAIN", 5), -2);
+    EXPECT_EQ(fake.calls.size(), 3u);
+}
+
+TEST_F(NativeHostTest, CloseClosesTheTransportAndGoesOffLine) {
+    plat::DispatchPtr transport(new FakeTransport);
+    auto& fake = static_cast<FakeTransport&>(*transport);
+    CommDriver driver;
+    driver.Attach(transport);
+    CNativeHost host(&driver);
+    host.Close();
+    ASSERT_EQ(fake.calls.size(), 1u);
+    EXPECT_EQ(fake.calls[0].dispid, 4);
+    EXPECT_EQ(host.LastStatus(), -2);
+    EXPECT_EQ(host.Post(), -2);
+    EXPECT_EQ(host.OnLineItemText(), "Activate &On-Line");
+}
+
+TEST_F(NativeHostTest, WithoutATransportNothingPretendsToReachAHost) {
+    CommDriver unbound;
+    CNativeHost host(&unbound);
+    EXPECT_EQ(host.GetStatus(0), -2);
+    EXPECT_EQ(unbound.GetType(), "");
+}
+
+}  // namespace
+}  // namespace marten

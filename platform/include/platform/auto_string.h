@@ -1,0 +1,39 @@
+// The automation string: UTF-16 code units with an explicit length.
+//
+// Automation clients hand strings across as AutoString; the system's records
+// and the host speak single-byte Windows-1252. fromAnsi/toAnsi convert between
+// the two: characters that Windows-1252 cannot hold become '?'. Embedded NULs
+// are kept: the length, not a terminator, says where a string ends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+class AutoString {
+public:
+    AutoString() = default;
+    explicit AutoString(std::u16string units) : units_(std::move(units)) {}
+
+    static AutoString fromAnsi(std::string_view windows1252);
+    static AutoString fromUtf8(std::string_view utf8);   // invalid sequences become U+FFFD
+
+    std::string toAnsi() const;    // Windows-1252; unmappable characters become '?'
+    std::string toUtf8() const;
+
+    const std::u16string& units() const { return units_; }
+    std::size_t length() const { return units_.size(); }
+    bool empty() const { return units_.empty(); }
+
+    bool operator==(const AutoString&) const = default;
+
+private:
+    std::u16string units_;
+};
+
+// Single characters of Windows-1252 to Unicode and back (0 when unmappable).
+char32_t windows1252ToUnicode(unsigned char c);
+int unicodeToWindows1252(char32_t c);   // -1 when unmappable
+
+}  // namespace plat

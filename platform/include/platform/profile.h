@@ -1,0 +1,55 @@
+// INI files ("profiles") with the behaviour of the Windows profile functions.
+//
+// Who calls it: every module reads its settings here, and the automation
+// registry is stored as a profile.
+//
+// Rules a caller relies on:
+// - A missing file, section or key reads as the default; so does a malformed
+//   line, which is never lost when the file is written back.
+// - Section and key names compare without regard to case.
+// - A bare file name ("Corvid.ini") means that file in the Windows directory,
+//   and the lookup of an existing file ignores case, so Corvid.ini, CORVID.INI
+//   and corvid.ini are one file. A name with a '/' is a path and is used as is
+//   (its last component is still matched without case).
+// - Files are read and written whole on every call; nothing is cached.
+#pragma once
+
+#include "platform/result.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// The path a profile name stands for: an existing file matched without case,
+// else the name as given (in the Windows directory when bare).
+std::string resolveProfilePath(std::string_view fileName);
+
+// The value of key in section, at most maxChars characters, else defaultValue
+// (also cut to maxChars). Surrounding blanks, and one pair of matching quotes
+// around the value, are removed as Windows does.
+std::string getProfileString(std::string_view fileName, std::string_view section,
+                             std::string_view key, std::string_view defaultValue,
+                             std::size_t maxChars = 4096);
+
+// The leading integer of the value, with its sign; the default when the key is
+// missing or its value does not start with an integer.
+int getProfileInt(std::string_view fileName, std::string_view section,
+                  std::string_view key, int defaultValue);
+
+// Sets key in section, creating the file, the section or the key as needed and
+// keeping every other line as it was. The file's directory must exist.
+Result<void> writeProfileString(std::string_view fileName, std::string_view section,
+                                std::string_view key, std::string_view value);
+
+// Removes a key (or, with an empty key, a whole section). A missing key is
+// not an error.
+Result<void> deleteProfileKey(std::string_view fileName, std::string_view section,
+                              std::string_view key);
+
+// The names of the sections, in file order.
+std::vector<std::string> profileSections(std::string_view fileName);
+
+}  // namespace plat

@@ -1,0 +1,81 @@
+#include "json_writer.h"
+
+#include "platform/dispatch.h"
+
+#include <cstdio>
+
+namespace tellerctl {
+
+namespace {
+
+void escapeInto(std::string& out, unsigned char c) {
+    switch (c) {
+    case '"': out += "\\\""; return;
+    case '\\': out += "\\\\"; return;
+    case '\n': out += "\\n"; return;
+    case '\r': out += "\\r"; return;
+    case '\t': out += "\\t"; return;
+    default: {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04X", c);
+        out += buf;
+    }
+    }
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view utf8) {
+    std::string out = "\"";
+    for (unsigned char c : utf8) {
+        if (c < 0x20 || c == '"' || c == '\\') escapeInto(out, c);
+        else out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+std::string JsonBytes(std::string_view bytes) {
+    std::string out = "\"";
+    for (unsigned char c : bytes) {
+        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
+            char buf[8];
+            if (c == '"' || c == '\\') escapeInto(out, c);
+            else {
+                std::snprintf(buf, sizeof buf, "\\u%04X", c);
+                out += buf;
+            }
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonValue(const plat::Variant& value) {
+    plat::Variant v = value.dereferenced();
+    if (v.isEmpty()) return "null";
+    if (auto p = v.get<std::int16_t>()) return std::to_string(*p);
+    if (auto p = v.get<std::int32_t>()) return std::to_string(*p);
+    if (auto p = v.get<double>()) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.17g", *p);
+        return buf;
+    }
+    if (auto p = v.get<plat::Bool>()) return p->value ? "true" : "false";
+    if (auto p = v.get<plat::Currency>()) return JsonString(p->toFixed4());
+    if (auto p = v.get<plat::Date>()) return JsonString(p->toIso());
+    if (auto p = v.get<plat::AutoString>()) return JsonString(p->toUtf8());
+    if (auto p = v.get<plat::DispatchPtr>()) return *p ? JsonString("<object " + std::string((*p)->className()) + ">") : "null";
+    if (v.get<plat::Address>()) return JsonString("<address>");
+    return "null";
+}
+
+JsonObject& JsonObject::raw(std::string_view key, std::string_view json) {
+    if (body_.size() > 1) body_ += ',';
+    body_ += JsonString(key);
+    body_ += ':';
+    body_ += json;
+    return *this;
+}
+
+}  // namespace tellerctl

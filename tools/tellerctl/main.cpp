@@ -1,0 +1,146 @@
+// tellerctl: the teller-side command-line client of any automation class.
+//
+// It creates an object by ProgID, registers its own routines where the class
+// takes callbacks, and runs calls given as arguments or in a script, printing
+// one JSON line per call. See docs/tools/tellerctl.md.
+#include "call_runner.h"
+#include "call_syntax.h"
+#include "json_writer.h"
+#include "teller_callbacks.h"
+
+#include "platform/dispatch.h"
+#include "platform/object_creation.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kHelp = R"(usage: tellerctl [OPTIONS] [CALL ...]
+
+Creates an automation object and runs calls on it, one JSON line per call.
+
+Options:
+  --progid PROGID   the class to create (default "Marten.HostTarget")
+  --script FILE     run the calls in FILE, one per line, after those given as arguments
+  --list            print the class's members in DISPID order and exit
+  --authority N     the authority level tellerctl's override verification answers (default 1)
+  --help            this text
+
+A call is a member name followed by its arguments, separated by blanks; give
+each call as one shell argument ('SetTranAmt 1234.56'). An argument is a bare
+word or a double-quoted string with the escapes \" \\ \n \r \t and \xHH. In a
+script, a line starting with # is a comment.
+
+Arguments convert to the member's declared types:
+  short, long   integers
+  BOOL          0, 1, true or false
+  CY            a decimal with up to four decimals, such as -1234.56
+  DATE          YYYY-MM-DD, YYYY-MM-DDTHH:MM:SS or HH:MM:SS
+  strings       as given
+A property is read by its name alone and written by its name and a value.
+Parameters that are addresses (long*: a reply buffer, a callback routine, the
+teller application's menu object) are supplied by tellerctl: write 0 there.
+
+Output, one line per call:
+  {"member":"GetType","dispid":20,"result":"Native Host"}
+  {"member":"Nope","dispid":null,"error":"..."}   (and the exit status is 1)
+Results: null when the member has none; currency as "-1234.5600"; dates as
+ISO text; BOOL as true or false. A Read call also shows its reply "buffer".
+Callbacks the object makes into tellerctl print lines such as
+  {"callback":"online","online":true}
+
+Exit status: 0 when every call succeeded, 1 when a call failed, 2 for bad
+usage, 3 when the object cannot be created.
+)";
+
+int usageError(const std::string& why) {
+    std::fprintf(stderr, "tellerctl: %s (see tellerctl --help)\n", why.c_str());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string progId = "Marten.HostTarget";
+    std::string script;
+    bool list = false;
+    std::vector<std::string> calls;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char* option) -> const char* {
+            if (i + 1 >= argc) return nullptr;
+            (void)option;
+            return argv[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kHelp, stdout);
+            return 0;
+        } else if (arg == "--progid") {
+            const char* v = value("--progid");
+            if (!v) return usageError("--progid needs a ProgID");
+            progId = v;
+        } else if (arg == "--script") {
+            const char* v = value("--script");
+            if (!v) return usageError("--script needs a file");
+            script = v;
+        } else if (arg == "--authority") {
+            const char* v = value("--authority");
+            if (!v) return usageError("--authority needs a number");
+            tellerctl::SetVerifierAuthority(static_cast<std::int32_t>(std::strtol(v, nullptr, 10)));
+        } else if (arg == "--list") {
+            list = true;
+        } else if (arg.rfind("--", 0) == 0) {
+            return usageError("unknown option " + arg);
+        } else {
+            calls.push_back(arg);
+        }
+    }
+
+    std::vector<std::string> scriptLines;
+    if (!script.empty()) {
+        std::ifstream in(script);
+        if (!in) return usageError("cannot read script " + script);
+        for (std::string line; std::getline(in, line);) scriptLines.push_back(line);
+    }
+
+    plat::AutomationSession session;
+    auto created = plat::createObject(progId);
+    if (!created) {
+        std::fprintf(stderr, "tellerctl: cannot create \"%s\": %s\n", progId.c_str(), created.error().message.c_str());
+        return 3;
+    }
+    plat::DispatchPtr object = std::move(created.value());
+
+    if (list) {
+        for (const plat::MemberInfo& m : object->members())
+            std::printf("%s\n", tellerctl::DescribeMember(m).c_str());
+        return 0;
+    }
+
+    tellerctl::RegisterCallbacks(*object);
+
+    bool anyFailed = false;
+    auto run = [&](const std::string& text, const std::string& where) {
+        auto call = tellerctl::ParseCall(text);
+        if (!call) {
+            std::printf("%s\n", tellerctl::JsonObject().text("error", where + ": " + call.error().message).str().c_str());
+            anyFailed = true;
+            return;
+        }
+        if (call.value().member.empty()) return;
+        tellerctl::CallReport report = tellerctl::RunCall(*object, call.value());
+        std::printf("%s\n", report.json.c_str());
+        std::fflush(stdout);
+        anyFailed = anyFailed || report.failed;
+    };
+    for (std::size_t i = 0; i < calls.size(); ++i) run(calls[i], "argument " + std::to_string(i + 1));
+    for (std::size_t i = 0; i < scriptLines.size(); ++i) run(scriptLines[i], script + " line " + std::to_string(i + 1));
+
+    object.reset();
+    return anyFailed ? 1 : 0;
+}

@@ -1,0 +1,69 @@
+#include "teller_callbacks.h"
+
+#include "json_writer.h"
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace tellerctl {
+
+namespace {
+
+std::FILE* output = nullptr;
+std::int32_t authority = 1;
+std::array<std::int32_t, 256> menuBlock{};
+
+void emit(const JsonObject& line) {
+    std::FILE* out = output ? output : stdout;
+    std::fprintf(out, "%s\n", line.str().c_str());
+    std::fflush(out);
+}
+
+extern "C" void printLine(const char* text, std::int32_t n) {
+    emit(JsonObject().text("callback", "print").raw("text", JsonBytes(text ? text : "")).number("arg", n));
+}
+
+// The password is checked, never shown.
+extern "C" std::int32_t verifyOverride(const char* tellerId, const char* /*password*/) {
+    emit(JsonObject().text("callback", "verify").raw("teller", JsonBytes(tellerId ? tellerId : "")).number("result", authority));
+    return authority;
+}
+
+extern "C" void onLineState(std::int32_t online) {
+    emit(JsonObject().text("callback", "online").raw("online", online ? "true" : "false"));
+}
+
+extern "C" void* menuHandle() {
+    emit(JsonObject().text("callback", "menu-handle"));
+    return nullptr;
+}
+
+extern "C" void* hostMenu() {
+    emit(JsonObject().text("callback", "host-menu"));
+    return nullptr;
+}
+
+extern "C" void reserved() {
+    emit(JsonObject().text("callback", "reserved"));
+}
+
+}  // namespace
+
+void SetCallbackOutput(std::FILE* out) { output = out; }
+void SetVerifierAuthority(std::int32_t level) { authority = level; }
+
+void* CallbackRoutine(int index) {
+    switch (index) {
+    case 0: return reinterpret_cast<void*>(&printLine);
+    case 1: return reinterpret_cast<void*>(&verifyOverride);
+    case 2: return reinterpret_cast<void*>(&onLineState);
+    case 3: return reinterpret_cast<void*>(&menuHandle);
+    case 6: return reinterpret_cast<void*>(&hostMenu);
+    default: return reinterpret_cast<void*>(&reserved);
+    }
+}
+
+std::int32_t* MenuObject() { return menuBlock.data(); }
+
+}  // namespace tellerctl

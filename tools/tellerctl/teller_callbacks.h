@@ -1,0 +1,25 @@
+// tellerctl's own routines for the callbacks a class takes through
+// SetCallback, standing in for the teller application's. Each one reports its
+// call as a JSON line, so a person or a test sees what the server asked for.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+
+namespace tellerctl {
+
+// Where callback lines go (standard output unless set).
+void SetCallbackOutput(std::FILE* out);
+
+// The authority level the override verification routine answers with.
+void SetVerifierAuthority(std::int32_t level);
+
+// The routine for a callback index 0..6 (4 and 5 are stored and never called;
+// they get a routine that only reports).
+void* CallbackRoutine(int index);
+
+// The teller application's menu object, as far as tellerctl has one: a block
+// the server may read and write without harm.
+std::int32_t* MenuObject();
+
+}  // namespace tellerctl
