@@ -79,6 +79,10 @@ TEST_P(Setters, StoreTheirConversion) {
     EXPECT_EQ(c.field(rec()), c.expected) << c.member;
 }
 
+std::string SetterName(const ::testing::TestParamInfo<SetterCase>& info) {
+    return std::string(info.param.member) + "_" + std::to_string(info.index);
+}
+
 #define FIELD(f) [](TranRecord& r) { return bytes(r.f); }
 #define BYTE(f) [](TranRecord& r) { return std::string(1, r.f); }
 using namespace std::string_literals;
@@ -91,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetterCase{"SetTranAmt", amount(100000000000000), FIELD(szTranAmt), "100000000000\0"s},
                       SetterCase{"SetTranAmt", text("12.5"), FIELD(szTranAmt), "000000001250\0"s},
                       SetterCase{"SetFdStampAmt", amount(10000), FIELD(szFdStampAmt), "000000000100\0"s},
-                      SetterCase{"SetPbBalance", amount(-100), FIELD(szPbBalance), "00000000-001\0"s}));
+                      SetterCase{"SetPbBalance", amount(-100), FIELD(szPbBalance), "00000000-001\0"s}), SetterName);
 
 INSTANTIATE_TEST_SUITE_P(
     Numbers, Setters,
@@ -108,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SetterCase{"SetJnlSequence", text("12"), FIELD(szJnlSequence), "0012\0"s},
                       SetterCase{"SetJnlSequence", text("x"), FIELD(szJnlSequence), "0000\0"s},
                       SetterCase{"SetJnlSequence", text("123456"), FIELD(szJnlSequence), "1234\0"s},
-                      SetterCase{"SetTfrToType", text("258"), BYTE(nTfrToType), "\2"s}));
+                      SetterCase{"SetTfrToType", text("258"), BYTE(nTfrToType), "\2"s}), SetterName);
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Setters,
@@ -134,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"SetHoldSeqNo", text("12345"), FIELD(szHoldSeqNo), "123\0"s},
         SetterCase{"SetTellerFirstName", text("Anna"), FIELD(szTellerFirstName), "Anna\0"s + std::string(16, '0')},
         SetterCase{"SetReason", text("Short"), FIELD(szReason), "Short\0"s + std::string(55, '0')},
-        SetterCase{"SetPBType", text("C"), BYTE(chPBType), "C"}));
+        SetterCase{"SetPBType", text("C"), BYTE(chPBType), "C"}), SetterName);
 
 INSTANTIATE_TEST_SUITE_P(
     DatesAndFlags, Setters,
@@ -149,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"SetDayTimeProcessor", plat::Variant(plat::Bool::of(true)), BYTE(bDayTimeProcessor), "\1"},
         SetterCase{"SetSatPoster", plat::Variant(std::int32_t{0}), BYTE(bSatPoster), "\0"s},
         SetterCase{"SetTransFlags", plat::Variant(std::int32_t{0x40008}),
-                   [](TranRecord& r) { return std::to_string(r.lTransFlags); }, "262152"}));
+                   [](TranRecord& r) { return std::to_string(r.lTransFlags); }, "262152"}), SetterName);
 
 TEST_F(HostTargetTest, SetDateKeepsTheDateItselfToo) {
     plat::Date d = *plat::Date::fromCivil(2026, 12, 19);

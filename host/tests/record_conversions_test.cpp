@@ -41,7 +41,14 @@ INSTANTIATE_TEST_SUITE_P(
                       AmountCase{12345678900000, "123456789000"},      // 1,234,567,890: groups of three go
                       AmountCase{100000000000000, "100000000000"},     // 10,000,000,000.00: 13 digits, the low one lost
                       AmountCase{-100000000000000, "-10000000000"},    //
-                      AmountCase{INT64_MAX, "922337203685"}));         // the largest currency value
+                      AmountCase{INT64_MAX, "922337203685"}),          // the largest currency value
+    [](const ::testing::TestParamInfo<AmountCase>& info) {
+        std::string name = plat::Currency::fromUnits(info.param.units).toFixed4();
+        for (char& c : name)
+            if (c == '-') c = 'm';
+            else if (c == '.') c = '_';
+        return name;
+    });
 
 TEST(StoreCut, KeepsTheFirstCharactersAndATerminatorInsideTheField) {
     char field[5];

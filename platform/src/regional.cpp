@@ -1,11 +1,14 @@
 #include "platform/regional.h"
 
 #include "decimal_digits.h"
+#include "directory_watch.h"
+#include "platform/directories.h"
 #include "ini_document.h"
 #include "platform/profile.h"
 #include "profile_file.h"
 
 #include <algorithm>
+#include <chrono>
 #include <charconv>
 #include <cstdint>
 
@@ -97,11 +100,47 @@ std::optional<Currency> parseUnsignedNumber(std::string_view body, bool negative
 
 }  // namespace
 
-RegionalSettings userRegionalSettings() { return readIntlSection(); }
+// The settings are kept between calls, as the system keeps them for a
+// process: every amount the teller keys is formatted in the locale, and
+// reading win.ini for each one would cost more than the rest of the call.
+// They are read again after refreshRegionalSettings(), when the Windows
+// directory is another one, or when the directory's watch reports a change;
+// the watch is looked at no more than every 100 ms.
+struct SettingsCache {
+    detail::DirectoryWatch watch;
+    RegionalSettings settings;
+    std::string windowsDir;
+    std::chrono::steady_clock::time_point nextCheck{};
+    bool valid = false;
+};
+
+SettingsCache& cache() {
+    static SettingsCache c;
+    return c;
+}
+
+const RegionalSettings& currentSettings() {
+    SettingsCache& c = cache();
+    const auto now = std::chrono::steady_clock::now();
+    std::string dir = windowsDirectory();
+    if (!c.valid || dir != c.windowsDir || now >= c.nextCheck) {
+        if (c.watch.changed(dir) || !c.valid || dir != c.windowsDir) {
+            c.settings = readIntlSection();
+            c.windowsDir = std::move(dir);
+            c.valid = true;
+        }
+        c.nextCheck = now + std::chrono::milliseconds(100);
+    }
+    return c.settings;
+}
+
+void refreshRegionalSettings() { cache().valid = false; }
+
+RegionalSettings userRegionalSettings() { return currentSettings(); }
 
 // This platform has a single set of regional settings; the two stay separate
 // calls because callers mean different things by them.
-RegionalSettings systemRegionalSettings() { return readIntlSection(); }
+RegionalSettings systemRegionalSettings() { return currentSettings(); }
 
 std::string formatNumber(Currency value, const RegionalSettings& settings, NumberFormat format) {
     const bool negative = value.units < 0;

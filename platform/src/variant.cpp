@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <ostream>
 
 namespace plat {
 
@@ -232,5 +233,20 @@ Status Variant::changeType(VarType target, Variant& out) const {
         return Status::TypeMismatch;
     }
 }
+
+std::string Variant::describe() const {
+    std::string name(varTypeName(type()));
+    Variant asText;
+    if (auto p = get<AutoString>()) return name + " \"" + p->toUtf8() + "\"";
+    if (auto p = get<Currency>()) return name + " " + p->toFixed4();
+    if (auto p = get<Bool>()) return name + " " + std::to_string(p->value);
+    if (type() == VarType::Address || type() == VarType::Dispatch || type() == VarType::ShortRef ||
+        type() == VarType::LongRef || type() == VarType::StringRef)
+        return name;
+    if (changeType(VarType::String, asText) == Status::Ok) return name + " " + asText.get<AutoString>()->toUtf8();
+    return name;
+}
+
+std::ostream& operator<<(std::ostream& out, const Variant& value) { return out << value.describe(); }
 
 }  // namespace plat

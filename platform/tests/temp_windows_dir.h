@@ -5,6 +5,8 @@
 // tests neither see nor touch the user's own settings.
 #pragma once
 
+#include "platform/regional.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,8 +57,11 @@ public:
     const std::string& path() const { return path_; }
     std::string file(const std::string& name) const { return path_ + "/" + name; }
 
+    // Writes a file as a person editing it would; for win.ini the platform is
+    // then told, as a settings-changed broadcast tells it.
     void write(const std::string& name, const std::string& text) const {
         std::ofstream(file(name), std::ios::binary) << text;
+        plat::refreshRegionalSettings();
     }
     std::string read(const std::string& name) const {
         std::ifstream in(file(name), std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -62,7 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"empty to long", Variant(), VarType::Long, Status::Ok, Variant(std::int32_t{0})},
         ConversionCase{"empty to text", Variant(), VarType::String, Status::Ok, Variant::fromAnsi("")},
         ConversionCase{"address to long", Variant(Address{nullptr}), VarType::Long, Status::TypeMismatch, {}},
-        ConversionCase{"object to text", Variant(DispatchPtr()), VarType::String, Status::TypeMismatch, {}}));
+        ConversionCase{"object to text", Variant(DispatchPtr()), VarType::String, Status::TypeMismatch, {}}),
+    [](const ::testing::TestParamInfo<ConversionCase>& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    });
 
 TEST(Variant, ByReferenceReadsThrough) {
     std::int16_t s = 9;

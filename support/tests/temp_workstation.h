@@ -3,6 +3,8 @@
 // back when the test ends.
 #pragma once
 
+#include "platform/regional.h"
+
 #include "support/module_app_access.h"
 
 #include "platform/clock.h"
@@ -32,6 +34,9 @@ inline std::string readFile(const fs::path& path) {
 inline void writeFile(const fs::path& path, std::string_view text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
+    out.close();
+    // A person editing win.ini is followed by a settings-changed broadcast.
+    plat::refreshRegionalSettings();
 }
 
 // The file time of a local wall-clock moment.

@@ -3,9 +3,10 @@
 //
 // The settings come from section [intl] of win.ini in the Windows directory
 // (sDecimal, sThousand, iNegNumber, sDate, sShortDate, sTime, sTimeFormat);
-// missing keys take the en-US values. They are read afresh on each call, so a
-// change shows at once. A text that does not parse yields nullopt, never a
-// crash.
+// missing keys take the en-US values. The process keeps them as the system
+// does: an edit of win.ini shows within a tenth of a second, and at once after
+// refreshRegionalSettings() (what a settings-changed broadcast does). A text
+// that does not parse yields nullopt, never a crash.
 #pragma once
 
 #include "platform/currency.h"
@@ -30,6 +31,8 @@ struct RegionalSettings {
 };
 
 RegionalSettings userRegionalSettings();
+// Drops the kept settings: the next call reads win.ini again.
+void refreshRegionalSettings();
 RegionalSettings systemRegionalSettings();
 
 struct NumberFormat {

@@ -19,6 +19,7 @@
 #include "platform/status.h"
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -100,10 +101,15 @@ public:
 
     bool operator==(const Variant&) const = default;
 
+    // "short 5", "BSTR \"text\"", "CY -1.5000": for traces and test failures.
+    std::string describe() const;
+
 private:
     std::variant<std::monostate, std::int16_t, std::int32_t, double, Bool, Currency, Date,
                  AutoString, DispatchPtr, Address, std::int16_t*, std::int32_t*, AutoString*>
         value_;
 };
+
+std::ostream& operator<<(std::ostream& out, const Variant& value);
 
 }  // namespace plat

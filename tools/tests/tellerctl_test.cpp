@@ -1,0 +1,204 @@
+// tellerctl: its call syntax and argument conversion as units, and the
+// program itself run against "Marten.HostTarget" from the build's registry.
+#include "argument_conversion.h"
+#include "call_syntax.h"
+#include "json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tellerctl {
+namespace {
+
+TEST(CallSyntax, SplitsBareWordsAndQuotedStrings) {
+    struct Case {
+        const char* line;
+        std::vector<std::string> words;
+    };
+    for (const Case& c : {
+             Case{"SetTranAmt 1234.56", {"SetTranAmt", "1234.56"}},
+             Case{"  SetReason   \"two words\"  ", {"SetReason", "two words"}},
+             Case{R"(X "a\"b" "c\\d" "\n\r\t" "\x41\x7e")", {"X", "a\"b", "c\\d", "\n\r\t", "A~"}},
+             Case{R"(X "")", {"X", ""}},
+             Case{"# a comment", {}},
+             Case{"   ", {}},
+         }) {
+        auto words = SplitWords(c.line);
+        ASSERT_TRUE(words) << c.line << ": " << words.error().message;
+        EXPECT_EQ(words.value(), c.words) << c.line;
+    }
+}
+
+TEST(CallSyntax, ReportsWhereAQuoteOrEscapeGoesWrong) {
+    for (const char* bad : {R"(X "open)", R"(X "bad \q")", R"(X "\x4")", R"(X "a"b)"}) {
+        auto words = SplitWords(bad);
+        ASSERT_FALSE(words) << bad;
+        EXPECT_NE(words.error().message.find("column"), std::string::npos) << words.error().message;
+    }
+}
+
+TEST(ArgumentConversion, ConvertsWordsToTheDeclaredTypes) {
+    using plat::VarType;
+    using plat::Variant;
+    EXPECT_EQ(ConvertWord("-32768", VarType::Short).value(), Variant(std::int16_t{-32768}));
+    EXPECT_EQ(ConvertWord("2147483647", VarType::Long).value(), Variant(std::int32_t{2147483647}));
+    EXPECT_EQ(ConvertWord("true", VarType::Bool).value(), Variant(plat::Bool::of(true)));
+    EXPECT_EQ(ConvertWord("0", VarType::Bool).value(), Variant(plat::Bool::of(false)));
+    EXPECT_EQ(ConvertWord("-1234.56", VarType::Currency).value(), Variant(plat::Currency::fromUnits(-12345600)));
+    EXPECT_EQ(ConvertWord("2026-12-22T09:30:00", VarType::Date).value(),
+              Variant(*plat::Date::fromCivil(2026, 12, 22, 9, 30, 0)));
+    EXPECT_EQ(ConvertWord("caf\xC3\xA9", VarType::StringRef).value(), Variant::fromUtf8("caf\xC3\xA9"));
+}
+
+TEST(ArgumentConversion, RefusesWordsThatDoNotFit) {
+    using plat::VarType;
+    struct Case {
+        const char* word;
+        VarType type;
+    };
+    for (const Case& c : {Case{"32768", VarType::Short}, Case{"1.5", VarType::Long}, Case{"", VarType::Long},
+                          Case{"yes", VarType::Bool}, Case{"1.23456", VarType::Currency},
+                          Case{"12,50", VarType::Currency}, Case{"2026-13-01", VarType::Date},
+                          Case{"noon", VarType::Date}}) {
+        auto v = ConvertWord(c.word, c.type);
+        ASSERT_FALSE(v) << c.word;
+        EXPECT_NE(v.error().message.find("expected"), std::string::npos);
+    }
+}
+
+TEST(JsonWriter, EscapesWhatJsonCannotCarry) {
+    EXPECT_EQ(JsonString("a\"b\\c\nd\x01"), R"("a\"b\\c\nd\u0001")");
+    EXPECT_EQ(JsonBytes("A~E\xE9\x7F"), R"("A~E\u00E9\u007F")");
+    EXPECT_EQ(JsonValue(plat::Variant(plat::Currency::fromUnits(-12345600))), R"("-1234.5600")");
+    EXPECT_EQ(JsonValue(plat::Variant(plat::Bool{1})), "true");
+    EXPECT_EQ(JsonValue(plat::Variant()), "null");
+    EXPECT_EQ(JsonValue(plat::Variant(*plat::Date::fromCivil(2026, 1, 2))), R"("2026-01-02")");
+}
+
+// --- The program -------------------------------------------------------------
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+
+class TellerctlProgram : public ::testing::Test {
+protected:
+    TellerctlProgram() {
+        char pattern[] = "/tmp/tellerctl-test-XXXXXX";
+        dir = mkdtemp(pattern);
+        std::filesystem::create_directories(dir + "/windows");
+    }
+    ~TellerctlProgram() override { std::filesystem::remove_all(dir); }
+
+    ProgramRun run(const std::string& args) {
+        std::string command = "cd " + dir + " && CORVID_WINDOWS_DIR=" + dir + "/windows " CORVID_TELLERCTL " " + args +
+                              " 2>/dev/null";
+        ProgramRun r;
+        FILE* p = popen(command.c_str(), "r");
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
+        int status = pclose(p);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return r;
+    }
+
+    std::vector<std::string> lines(const std::string& text) {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    }
+
+    std::string dir;
+};
+
+TEST_F(TellerctlProgram, RunsCallsGivenAsArguments) {
+    ProgramRun r = run("GetType 'SetTranAmt -1234.56' 'GetFieldLength 1' Verbosity 'Verbosity 3'");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(lines(r.out), (std::vector<std::string>{
+                                R"({"member":"GetType","dispid":20,"result":"Native Host"})",
+                                R"({"member":"SetTranAmt","dispid":42,"result":null})",
+                                R"({"member":"GetFieldLength","dispid":78,"result":16})",
+                                R"({"member":"Verbosity","dispid":1,"result":0})",
+                                R"({"member":"Verbosity","dispid":1,"result":null})",
+                            }));
+}
+
+TEST_F(TellerctlProgram, RunsAScriptAndReportsFailuresInItsExitStatus) {
+    std::ofstream(dir + "/calls.txt") << "# a comment\n\nGetVersion\nSetTranAmt lots\nGetLastStatus\n";
+    ProgramRun r = run("--script calls.txt");
+    EXPECT_EQ(r.status, 1);
+    auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0], R"({"member":"GetVersion","dispid":21,"result":"Version 2,1,0,5"})");
+    EXPECT_EQ(out[1], R"({"member":"SetTranAmt","dispid":42,"error":"argument 1: expected an amount such as -1234.56, got \"lots\""})");
+    EXPECT_EQ(out[2], R"({"member":"GetLastStatus","dispid":94,"result":0})");
+}
+
+TEST_F(TellerctlProgram, ListsEveryMemberInDispIdOrder) {
+    ProgramRun r = run("--list");
+    EXPECT_EQ(r.status, 0);
+    auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 104u);
+    EXPECT_EQ(out[0], R"({"dispid":1,"member":"Verbosity","kind":"property","params":[],"result":"short"})");
+    EXPECT_EQ(out[5], R"({"dispid":6,"member":"Inquire","kind":"method","params":["long","BOOL"],"result":"void"})");
+    EXPECT_EQ(out[74],
+              R"({"dispid":75,"member":"SetCallback","kind":"method","params":["long*","short"],"result":"void","supplied_by_client":[1]})");
+    for (std::size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(out[i].rfind("{\"dispid\":" + std::to_string(i + 1) + ",", 0), 0u) << out[i];
+}
+
+TEST_F(TellerctlProgram, CallsEveryMemberWithoutACrash) {
+    // One call per member, with arguments of the right types, from the list.
+    ProgramRun list = run("--list");
+    std::ofstream script(dir + "/all.txt");
+    for (const std::string& line : lines(list.out)) {
+        std::size_t nameAt = line.find("\"member\":\"") + 10;
+        std::string name = line.substr(nameAt, line.find('"', nameAt) - nameAt);
+        if (line.find("\"kind\":\"property\"") != std::string::npos) {
+            script << name << "\n";
+            continue;
+        }
+        script << name;
+        std::size_t p = line.find("\"params\":[") + 10;
+        std::string params = line.substr(p, line.find(']', p) - p);
+        for (std::size_t at = 0; (at = params.find('"', at)) != std::string::npos;) {
+            std::size_t end = params.find('"', at + 1);
+            std::string type = params.substr(at + 1, end - at - 1);
+            at = end + 1;
+            if (type == "CY") script << " 12.34";
+            else if (type == "DATE") script << " 2026-12-22T10:11:12";
+            else if (type == "BOOL") script << " true";
+            else if (type == "BSTR" || type == "BSTR*") script << " \"12-34\"";
+            else script << " 1";
+        }
+        script << "\n";
+    }
+    script.close();
+    ProgramRun r = run("--script all.txt");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::size_t results = 0;
+    for (const std::string& line : lines(r.out))
+        if (line.find("\"result\":") != std::string::npos) ++results;
+    EXPECT_EQ(results, 104u);
+}
+
+TEST_F(TellerctlProgram, ExplainsAClassItCannotCreate) {
+    ProgramRun r = run("--progid No.Such.Class GetType");
+    EXPECT_EQ(r.status, 3);
+    EXPECT_EQ(run("--bogus").status, 2);
+    EXPECT_EQ(run("--help").status, 0);
+}
+
+}  // namespace
+}  // namespace tellerctl
