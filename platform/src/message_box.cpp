@@ -1,6 +1,9 @@
 #include "platform/message_box.h"
 
-#include <cstdio>
+#include "platform/dialog.h"
+#include "platform/font_metrics.h"
+
+#include <algorithm>
 #include <span>
 
 namespace plat {
@@ -12,6 +15,102 @@ MessageBoxHandler& handler() {
     return h;
 }
 
+std::span<const MessageResult> resultsOf(MessageButtons buttons) {
+    static constexpr MessageResult kOk[] = {MessageResult::Ok};
+    static constexpr MessageResult kOkCancel[] = {MessageResult::Ok, MessageResult::Cancel};
+    static constexpr MessageResult kYesNo[] = {MessageResult::Yes, MessageResult::No};
+    static constexpr MessageResult kAri[] = {MessageResult::Abort, MessageResult::Retry, MessageResult::Ignore};
+    switch (buttons) {
+    case MessageButtons::OkCancel: return kOkCancel;
+    case MessageButtons::YesNo: return kYesNo;
+    case MessageButtons::AbortRetryIgnore: return kAri;
+    case MessageButtons::Ok: break;
+    }
+    return kOk;
+}
+
+std::string_view textOf(MessageResult r) {
+    switch (r) {
+    case MessageResult::Ok: return "OK";
+    case MessageResult::Cancel: return "Cancel";
+    case MessageResult::Abort: return "&Abort";
+    case MessageResult::Retry: return "&Retry";
+    case MessageResult::Ignore: return "&Ignore";
+    case MessageResult::Yes: return "&Yes";
+    case MessageResult::No: return "&No";
+    }
+    return "OK";
+}
+
+constexpr int kTextId = 0xFFFF;
+constexpr int kIconId = 0xFFFE;
+
+// The box is laid out like the system's: the text, an icon to its left, the
+// buttons centred under it.
+DialogTemplate layout(const MessageBoxRequest& request) {
+    DialogTemplate t;
+    t.caption = request.caption.empty() ? "Error" : request.caption;
+    int lines = 1, widest = 0, current = 0;
+    for (char c : request.text) {
+        if (c == '\n') {
+            ++lines;
+            current = 0;
+        } else {
+            widest = std::max(widest, ++current);
+        }
+    }
+    const int iconSpace = request.icon == MessageIcon::None ? 0 : 32;
+    auto results = resultsOf(request.buttons);
+    const int buttonsWidth = static_cast<int>(results.size()) * 56;
+    const int textWidth = std::min(std::max(widest * 4, 60), 320);
+    t.cx = std::max(textWidth + iconSpace + 14, buttonsWidth + 14);
+    const int textHeight = lines * 8;
+    t.cy = std::max(textHeight, 20) + 40;
+    if (request.icon != MessageIcon::None)
+        t.controls.push_back({WindowClass::Icon, kIconId, std::string(iconName(request.icon)), 0, 7, 7, 20, 20});
+    t.controls.push_back({WindowClass::Static, kTextId, request.text, 0, 7 + iconSpace, 7, textWidth, textHeight});
+    int x = (t.cx - buttonsWidth) / 2 + 3;
+    for (std::size_t i = 0; i < results.size(); ++i, x += 56) {
+        std::uint32_t bits = static_cast<int>(i) == request.defaultButton ? style::DefaultButton : 0;
+        t.controls.push_back({WindowClass::Button, static_cast<int>(results[i]), std::string(textOf(results[i])), bits,
+                              x, t.cy - 21, 50, 14});
+    }
+    return t;
+}
+
+class MessageBoxDialog : public Dialog {
+public:
+    explicit MessageBoxDialog(const MessageBoxRequest& request)
+        : Dialog(layout(request), WindowClass::MessageBox), request_(request) {}
+
+protected:
+    void onInitDialog() override {
+        auto results = resultsOf(request_.buttons);
+        std::size_t d = request_.defaultButton >= 0 ? static_cast<std::size_t>(request_.defaultButton) : 0;
+        if (Window* b = control(static_cast<int>(results[d < results.size() ? d : 0]))) setFocus(b);
+    }
+    void onCommand(int id) override {
+        auto results = resultsOf(request_.buttons);
+        if (id == kIdCancel && std::find(results.begin(), results.end(), MessageResult::Cancel) == results.end()) {
+            // Escape on a box without Cancel: OK when it is the only button.
+            if (results.size() == 1) endDialog(static_cast<int>(results[0]));
+            return;
+        }
+        if (std::find(results.begin(), results.end(), static_cast<MessageResult>(id)) != results.end()) endDialog(id);
+    }
+
+private:
+    MessageBoxRequest request_;
+};
+
+}  // namespace
+
+std::vector<std::string> buttonTexts(MessageButtons buttons) {
+    std::vector<std::string> texts;
+    for (MessageResult r : resultsOf(buttons)) texts.emplace_back(textOf(r));
+    return texts;
+}
+
 std::string_view iconName(MessageIcon icon) {
     switch (icon) {
     case MessageIcon::Information: return "information";
@@ -20,36 +119,22 @@ std::string_view iconName(MessageIcon icon) {
     case MessageIcon::Stop: return "stop";
     case MessageIcon::None: break;
     }
-    return "message";
+    return "none";
 }
 
-}  // namespace
-
 MessageResult defaultAnswer(const MessageBoxRequest& request) {
-    static constexpr MessageResult kOk[] = {MessageResult::Ok};
-    static constexpr MessageResult kOkCancel[] = {MessageResult::Ok, MessageResult::Cancel};
-    static constexpr MessageResult kYesNo[] = {MessageResult::Yes, MessageResult::No};
-    static constexpr MessageResult kAri[] = {MessageResult::Abort, MessageResult::Retry, MessageResult::Ignore};
-    std::span<const MessageResult> buttons;
-    switch (request.buttons) {
-    case MessageButtons::Ok: buttons = kOk; break;
-    case MessageButtons::OkCancel: buttons = kOkCancel; break;
-    case MessageButtons::YesNo: buttons = kYesNo; break;
-    case MessageButtons::AbortRetryIgnore: buttons = kAri; break;
-    }
+    auto results = resultsOf(request.buttons);
     std::size_t i = request.defaultButton >= 0 ? static_cast<std::size_t>(request.defaultButton) : 0;
-    return buttons[i < buttons.size() ? i : 0];
+    return results[i < results.size() ? i : 0];
 }
 
 MessageResult messageBox(const MessageBoxRequest& request) {
     if (handler()) return handler()(request);
-    std::fprintf(stderr, "[%s] %s: %s\n", std::string(iconName(request.icon)).c_str(),
-                 request.caption.c_str(), request.text.c_str());
-    return defaultAnswer(request);
+    MessageBoxDialog box(request);
+    int code = box.runModal();
+    return code > 0 ? static_cast<MessageResult>(code) : defaultAnswer(request);
 }
 
-void setMessageBoxHandler(MessageBoxHandler h) {
-    handler() = std::move(h);
-}
+void setMessageBoxHandler(MessageBoxHandler h) { handler() = std::move(h); }
 
 }  // namespace plat

@@ -27,6 +27,9 @@ public:
     virtual std::uint32_t tickCount() = 0;   // ms since an arbitrary start; wraps after 49.7 days
     virtual LocalDateTime now() = 0;         // local time
     virtual void sleep(std::uint32_t ms) = 0;
+    // False for a clock that moves only when told to: the message loop then
+    // moves it on to the next timer instead of waiting.
+    virtual bool runsByItself() const { return true; }
 };
 
 Clock& clock();
@@ -43,6 +46,7 @@ public:
     std::uint32_t tickCount() override { return ticks_; }
     LocalDateTime now() override;
     void sleep(std::uint32_t ms) override { advance(ms); }
+    bool runsByItself() const override { return false; }
 
     void advance(std::uint32_t ms) { ticks_ += ms; elapsed_ += ms; }
     void setNow(const LocalDateTime& when);   // the tick count keeps going

@@ -1,14 +1,17 @@
 // Message boxes: a text, a caption, an icon and a set of buttons; the answer
 // is the button pressed.
 //
-// Until a desktop is attached (setMessageBoxHandler), a message box prints its
-// text to standard error and answers with its default button, so that a
-// program without a display never waits for an answer nobody can give.
+// A message box is a small modal dialog: the message loop keeps running while
+// it is up (timers tick, sockets are served) and the desktop shows it. The
+// headless desktop answers one by its UI script, else with its default
+// button. A handler set with setMessageBoxHandler() answers instead of any
+// dialog (for tests that only need an answer).
 #pragma once
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -27,7 +30,11 @@ struct MessageBoxRequest {
 using MessageBoxHandler = std::function<MessageResult(const MessageBoxRequest&)>;
 
 MessageResult messageBox(const MessageBoxRequest& request);
-void setMessageBoxHandler(MessageBoxHandler handler);   // empty: back to standard error
+void setMessageBoxHandler(MessageBoxHandler handler);   // empty: back to the dialog
+
+// The button texts of a set, in order ("OK", "Cancel"; "&Yes", "&No"; ...).
+std::vector<std::string> buttonTexts(MessageButtons buttons);
+std::string_view iconName(MessageIcon icon);   // "information", "warning", "question", "stop", "none"
 
 // The answer a message box gives when nobody chooses: its default button.
 MessageResult defaultAnswer(const MessageBoxRequest& request);

@@ -1,0 +1,89 @@
+// Modal dialogs built from templates in dialog units.
+//
+// A template gives the dialog's size and its controls' places in dialog
+// units with the dialog's font; the layer turns them into pixels with the
+// font's base units (x · baseX / 4, y · baseY / 8; "MS Sans Serif" 8 pt has
+// base units 6 × 13). runModal() creates the controls, runs onInitDialog(),
+// shows the dialog to the desktop and pumps the message loop until
+// endDialog(); modal loops nest.
+//
+// In the loop each message goes first to preTranslate() (a dialog sees every
+// message of its loop, for any window, as the class library's pre-translate
+// hook does), then to the dialog keys (Enter presses the default button,
+// Escape is Cancel, Tab moves the focus), then to its window.
+#pragma once
+
+#include "platform/font_metrics.h"
+#include "platform/window.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+
+struct ControlTemplate {
+    WindowClass cls = WindowClass::Static;
+    int id = -1;
+    std::string text;
+    std::uint32_t styleBits = 0;
+    int x = 0, y = 0, cx = 0, cy = 0;   // dialog units
+    bool visible = true;
+};
+
+struct DialogTemplate {
+    std::string caption;   // may be empty: a box without a caption
+    int cx = 0, cy = 0;    // dialog units
+    FontSpec font{"MS Sans Serif", 8};
+    std::vector<ControlTemplate> controls;
+};
+
+class Dialog : public Window {
+public:
+    explicit Dialog(DialogTemplate tpl, WindowClass cls = WindowClass::Dialog);
+    ~Dialog() override;
+
+    // Runs the dialog until endDialog(); returns its code.
+    int runModal();
+    void endDialog(int code);
+    bool running() const { return running_; }
+    int endCode() const { return code_; }
+
+    Window* control(int id) const { return child(id); }
+    template <class T>
+    T* controlAs(int id) const { return dynamic_cast<T*>(child(id)); }
+
+    int pixelsX(int dialogUnits) const;
+    int pixelsY(int dialogUnits) const;
+
+    void handleMessage(const Message& m) override;
+
+protected:
+    virtual void onInitDialog() {}
+    virtual void onCommand(int id);
+    virtual void onOK() { endDialog(kIdOk); }
+    virtual void onCancel() { endDialog(kIdCancel); }
+    // True when the message was handled and must not be dispatched.
+    virtual bool preTranslate(const Message&) { return false; }
+    virtual void onTimer(std::uint32_t) {}
+
+private:
+    bool dialogKeys(const Message& m);
+    void translateKey(const Message& m);
+    void moveFocus(bool backwards);
+    void createControls();
+
+    DialogTemplate template_;
+    std::vector<std::unique_ptr<Window>> controls_;
+    bool running_ = false;
+    bool ended_ = false;
+    int code_ = 0;
+};
+
+// The modifier bit the desktop sets in a KeyDown's lParam for Shift.
+inline constexpr std::intptr_t kShiftDown = 0x01000000;
+
+}  // namespace plat

@@ -1,0 +1,50 @@
+// The headless desktop: the display of a program that has no screen.
+//
+// It shows nothing; it acts on the windows that open by the rules of a UI
+// script and writes a transcript of what a person would have seen, one JSON
+// object per line: windows opened, changed and closed with their caption and
+// each control's text and visible and enabled states, message boxes with
+// their text, icon, buttons and the answer given, the actions it took, beeps,
+// and keys posted to the application's main window. Without a rule a message
+// box takes its default button and a dialog waits.
+//
+// Rules: install it on the user-interface thread before any window opens and
+// keep it alive while windows may open. Its actions run from the message
+// loop, never from inside the call that opened a window.
+#pragma once
+
+#include "platform/desktop.h"
+#include "platform/ui_script.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class HeadlessDesktop : public Desktop {
+public:
+    // transcript: where the JSON lines go (not owned; nullptr for none).
+    // echoMessageBoxes: also print each message box to standard error.
+    HeadlessDesktop(std::vector<UiRule> rules, std::FILE* transcript, bool echoMessageBoxes = false);
+    ~HeadlessDesktop() override;
+
+    void windowOpened(Window& window) override;
+    void windowChanged(Window& window) override;
+    void windowClosed(Window& window) override;
+    void beeped() override;
+    void keyPostedToMainWindow(std::uint32_t key) override;
+    void idle() override;
+    void timer(std::uint32_t id) override;
+
+    // Keys the application posted to its main window, in order (for tests).
+    const std::vector<std::uint32_t>& keysToMainWindow() const { return mainWindowKeys_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<std::uint32_t> mainWindowKeys_;
+};
+
+}  // namespace plat

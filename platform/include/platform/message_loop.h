@@ -1,0 +1,123 @@
+// The message loop of the one user-interface thread.
+//
+// Everything that waits in this system waits here: modal dialogs, the wait
+// screen, a blocking connect or send, a message box. Each of them is a case of
+// "pump until": pump() runs one round (deliver a queued message, a due timer
+// or a socket event, or wait for one), pumpUntil() repeats it until a
+// condition holds. Rounds nest: a modal dialog pumps inside a call that was
+// itself made from a message.
+//
+// Rules: one thread only (the thread that first asks for the loop). The loop
+// waits in poll() on its watched descriptors and the next timer; it never
+// spins. Timers run on the layer's clock: with a ManualClock installed and
+// nothing else to do, the loop moves the clock on to the next timer instead
+// of sleeping, so a test of a six-second wait runs at once.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+namespace plat {
+
+using WindowHandle = std::uint32_t;   // 0: no window (a thread message)
+
+struct Message {
+    WindowHandle window = 0;
+    std::uint32_t id = 0;
+    std::uintptr_t wParam = 0;
+    std::intptr_t lParam = 0;
+};
+
+// Message identifiers, with the values Windows programmers know.
+namespace msg {
+inline constexpr std::uint32_t Null = 0x0000;
+inline constexpr std::uint32_t Close = 0x0010;
+inline constexpr std::uint32_t Quit = 0x0012;
+inline constexpr std::uint32_t KeyDown = 0x0100;
+inline constexpr std::uint32_t KeyUp = 0x0101;
+inline constexpr std::uint32_t Char = 0x0102;
+inline constexpr std::uint32_t Command = 0x0111;     // wParam: control id; lParam: the control's handle
+inline constexpr std::uint32_t Timer = 0x0113;       // wParam: timer id
+inline constexpr std::uint32_t MouseFirst = 0x0200;
+inline constexpr std::uint32_t MouseMove = 0x0200;
+inline constexpr std::uint32_t LButtonDown = 0x0201;
+inline constexpr std::uint32_t LButtonUp = 0x0202;
+inline constexpr std::uint32_t MouseLast = 0x0209;
+inline constexpr std::uint32_t User = 0x0400;
+inline constexpr std::uint32_t Socket = User + 0x100;   // wParam: descriptor; lParam: event | error << 16
+}  // namespace msg
+
+// A descriptor event the loop watches for.
+enum class FdEvent : short { Read = 1, Write = 4 };
+
+class MessageLoop {
+public:
+    using Handler = std::function<void(const Message&)>;
+    using FdHandler = std::function<void(int fd, short revents)>;
+
+    // Appends a message to the queue.
+    void post(const Message& m);
+
+    // The first queued message with an id in [first, last] (both 0: any), also
+    // looking at due timers; removed from the queue when `remove` is set.
+    std::optional<Message> peek(std::uint32_t first = 0, std::uint32_t last = 0, bool remove = true);
+
+    // Waits for a message and returns it (not dispatched).
+    Message get();
+
+    // Hands a message to its window (or to the thread's handler for window 0).
+    void dispatch(const Message& m);
+
+    // One round: dispatch everything that is queued or due; when nothing was
+    // and `wait` is set, wait for something first. Returns false once Quit has
+    // been posted (the Quit stays queued for outer loops).
+    bool pump(bool wait = true);
+
+    template <class Done>
+    bool pumpUntil(Done&& done) {
+        while (!done())
+            if (!pump(true)) return false;
+        return true;
+    }
+
+    // Timers: `Timer` messages for (window, id) every `ms` milliseconds of the
+    // layer's clock. Setting an existing timer again restarts it.
+    void setTimer(WindowHandle window, std::uint32_t id, std::uint32_t ms);
+    void killTimer(WindowHandle window, std::uint32_t id);
+
+    // Descriptors: the handler runs from the loop when the descriptor is ready.
+    void watch(int fd, FdEvent events, FdHandler handler);
+    void unwatch(int fd);
+
+    // Who receives messages: windows register a handler for their handle.
+    void setWindowHandler(WindowHandle window, Handler handler);
+    void removeWindowHandler(WindowHandle window);
+
+    // Called once each time the loop is about to wait (the desktop acts here).
+    void setIdleHook(std::function<void()> hook);
+
+    // Milliseconds the loop may wait at most in real time when it cannot move a
+    // manual clock on (nothing to wait for but descriptors or nothing at all).
+    // 0 (the default) means wait for ever.
+    void setWaitLimit(std::uint32_t ms);
+
+    bool quitPosted() const;
+
+    MessageLoop();
+    ~MessageLoop();
+    MessageLoop(const MessageLoop&) = delete;
+    MessageLoop& operator=(const MessageLoop&) = delete;
+
+private:
+    struct State;
+    State* state_;
+};
+
+// The user-interface thread's loop.
+MessageLoop& messageLoop();
+
+// Sounds the bell (the desktop records it).
+void beep();
+
+}  // namespace plat

@@ -1,0 +1,155 @@
+// Windows and controls: the model a dialog is built of.
+//
+// A window has a handle, a parent, a control identifier, a class, a text, a
+// style, visible and enabled states and a rectangle in its parent's client
+// coordinates (pixels). Top-level windows (dialogs, message boxes) are what
+// the desktop shows; a change to one of them or to its controls is reported
+// to the desktop so that it can record it and act on it.
+//
+// Rules: user-interface thread only. A window is owned by whoever created it
+// (a dialog owns its controls) and unregisters itself when destroyed.
+#pragma once
+
+#include "platform/message_loop.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+struct Rect {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool operator==(const Rect&) const = default;
+};
+
+enum class WindowClass { Dialog, MessageBox, Static, Button, Edit, ComboBox, Icon };
+std::string_view windowClassName(WindowClass cls);   // "dialog", "static", ...
+
+// Styles, with the bit values Windows programmers know where they have one.
+namespace style {
+inline constexpr std::uint32_t DefaultButton = 0x0001;   // push button: pressed by Enter
+inline constexpr std::uint32_t EditRight = 0x0002;
+inline constexpr std::uint32_t EditMultiline = 0x0004;
+inline constexpr std::uint32_t EditUppercase = 0x0008;
+inline constexpr std::uint32_t EditPassword = 0x0020;
+inline constexpr std::uint32_t EditAutoScroll = 0x0080;
+inline constexpr std::uint32_t EditReadOnly = 0x0800;
+}  // namespace style
+
+class Window {
+public:
+    Window(WindowClass cls, Window* parent, int controlId, std::string text, std::uint32_t styleBits, Rect rect);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    WindowHandle handle() const { return handle_; }
+    Window* parent() const { return parent_; }
+    Window* topLevel();
+    int controlId() const { return controlId_; }
+    WindowClass windowClass() const { return class_; }
+    std::uint32_t styleBits() const { return style_; }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    // What a person looking at the screen would read (a password edit shows stars).
+    virtual std::string shownText() const { return text_; }
+
+    bool visible() const { return visible_; }
+    void show(bool visible);
+    bool enabled() const { return enabled_; }
+    void enable(bool enabled);
+    const Rect& rect() const { return rect_; }
+    void move(const Rect& rect);
+
+    const std::vector<Window*>& children() const { return children_; }
+    Window* child(int controlId) const;
+
+    // Keys and characters reach the window that has the focus.
+    virtual void handleMessage(const Message& m);
+    virtual bool takesFocus() const { return false; }
+
+    static Window* fromHandle(WindowHandle handle);
+
+protected:
+    // A change a person would see: the desktop hears of it.
+    void changed();
+
+private:
+    WindowHandle handle_;
+    WindowClass class_;
+    Window* parent_;
+    int controlId_;
+    std::string text_;
+    std::uint32_t style_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    Rect rect_;
+    std::vector<Window*> children_;
+};
+
+void setFocus(Window* window);
+Window* focusWindow();
+
+class StaticControl : public Window {
+public:
+    StaticControl(Window* parent, int id, std::string text, Rect rect, WindowClass cls = WindowClass::Static)
+        : Window(cls, parent, id, std::move(text), 0, rect) {}
+};
+
+class ButtonControl : public Window {
+public:
+    ButtonControl(Window* parent, int id, std::string text, std::uint32_t styleBits, Rect rect)
+        : Window(WindowClass::Button, parent, id, std::move(text), styleBits, rect) {}
+    // What a click does: the parent hears a Command with the button's id.
+    void press();
+    void handleMessage(const Message& m) override;
+    bool takesFocus() const override { return true; }
+};
+
+class EditControl : public Window {
+public:
+    EditControl(Window* parent, int id, std::uint32_t styleBits, Rect rect)
+        : Window(WindowClass::Edit, parent, id, "", styleBits, rect) {}
+
+    void setLimit(std::size_t chars) { limit_ = chars; }
+    std::size_t limit() const { return limit_; }
+    void setSelection(std::size_t start, std::size_t end);
+    std::size_t selectionStart() const { return selStart_; }
+    std::size_t selectionEnd() const { return selEnd_; }
+    std::size_t caret() const { return selEnd_; }
+
+    // Types one character at the caret, replacing the selection; refused
+    // (with a beep) when read-only or at the limit.
+    void typeChar(char c);
+    std::string shownText() const override;
+    void handleMessage(const Message& m) override;
+    bool takesFocus() const override { return true; }
+
+private:
+    std::size_t limit_ = 30000;
+    std::size_t selStart_ = 0;
+    std::size_t selEnd_ = 0;
+};
+
+class ComboBoxControl : public Window {
+public:
+    ComboBoxControl(Window* parent, int id, Rect rect) : Window(WindowClass::ComboBox, parent, id, "", 0, rect) {}
+    void addItem(std::string item);
+    const std::vector<std::string>& items() const { return items_; }
+    int selection() const { return selection_; }
+    void select(int index);   // -1: none
+    void handleMessage(const Message& m) override;
+    bool takesFocus() const override { return true; }
+
+private:
+    std::vector<std::string> items_;
+    int selection_ = -1;
+};
+
+}  // namespace plat

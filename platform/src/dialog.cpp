@@ -1,0 +1,145 @@
+#include "platform/dialog.h"
+
+#include "platform/desktop.h"
+#include "platform/keys.h"
+
+#include <cctype>
+
+namespace plat {
+
+Dialog::Dialog(DialogTemplate tpl, WindowClass cls)
+    : Window(cls, nullptr, 0, tpl.caption, 0, {}), template_(std::move(tpl)) {
+    show(false);
+    move({0, 0, pixelsX(template_.cx), pixelsY(template_.cy)});
+}
+
+Dialog::~Dialog() = default;
+
+int Dialog::pixelsX(int dialogUnits) const { return dialogUnits * cellSize(template_.font).cx / 4; }
+int Dialog::pixelsY(int dialogUnits) const { return dialogUnits * cellSize(template_.font).cy / 8; }
+
+void Dialog::createControls() {
+    controls_.clear();
+    for (const ControlTemplate& c : template_.controls) {
+        Rect r{pixelsX(c.x), pixelsY(c.y), pixelsX(c.x + c.cx), pixelsY(c.y + c.cy)};
+        std::unique_ptr<Window> w;
+        switch (c.cls) {
+        case WindowClass::Button: w = std::make_unique<ButtonControl>(this, c.id, c.text, c.styleBits, r); break;
+        case WindowClass::Edit: {
+            auto e = std::make_unique<EditControl>(this, c.id, c.styleBits, r);
+            e->setText(c.text);
+            w = std::move(e);
+            break;
+        }
+        case WindowClass::ComboBox: w = std::make_unique<ComboBoxControl>(this, c.id, r); break;
+        default: w = std::make_unique<StaticControl>(this, c.id, c.text, r, c.cls); break;
+        }
+        w->show(c.visible);
+        controls_.push_back(std::move(w));
+    }
+}
+
+int Dialog::runModal() {
+    createControls();
+    ended_ = false;
+    running_ = true;
+    Window* previousFocus = focusWindow();
+    onInitDialog();
+    if (!ended_) {
+        show(true);
+        if (!focusWindow() || focusWindow()->topLevel() != this) {
+            for (const auto& c : controls_)
+                if (c->takesFocus() && c->visible() && c->enabled()) {
+                    setFocus(c.get());
+                    break;
+                }
+        }
+        desktop().windowOpened(*this);
+        MessageLoop& loop = messageLoop();
+        while (!ended_) {
+            Message m = loop.get();
+            if (m.id == msg::Quit) {   // the program is quitting: outer loops end too
+                loop.post(m);
+                endDialog(kIdCancel);
+                break;
+            }
+            // The pre-translate hook of the dialog the message is for, else of this one.
+            Dialog* owner = this;
+            if (Window* target = Window::fromHandle(m.window))
+                if (auto* d = dynamic_cast<Dialog*>(target->topLevel()); d && d->running_) owner = d;
+            if (owner->preTranslate(m) || owner->dialogKeys(m)) continue;
+            loop.dispatch(m);
+            translateKey(m);
+        }
+        desktop().windowClosed(*this);
+        show(false);
+    }
+    running_ = false;
+    controls_.clear();
+    setFocus(previousFocus && Window::fromHandle(previousFocus->handle()) ? previousFocus : nullptr);
+    return code_;
+}
+
+void Dialog::translateKey(const Message& m) {
+    // A character key also types its character, as the loop's translation does.
+    if (m.id != msg::KeyDown) return;
+    char c = 0;
+    if (m.wParam >= 'A' && m.wParam <= 'Z')
+        c = static_cast<char>((m.lParam & kShiftDown) ? m.wParam : std::tolower(static_cast<int>(m.wParam)));
+    else if ((m.wParam >= '0' && m.wParam <= '9') || m.wParam == vk::Space)
+        c = static_cast<char>(m.wParam);
+    if (c) messageLoop().post({m.window, msg::Char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0});
+}
+
+void Dialog::endDialog(int code) {
+    code_ = code;
+    ended_ = true;
+}
+
+void Dialog::onCommand(int id) {
+    if (id == kIdOk) onOK();
+    else if (id == kIdCancel) onCancel();
+}
+
+void Dialog::handleMessage(const Message& m) {
+    if (m.id == msg::Command) onCommand(static_cast<int>(m.wParam));
+    else if (m.id == msg::Timer) onTimer(static_cast<std::uint32_t>(m.wParam));
+}
+
+void Dialog::moveFocus(bool backwards) {
+    std::vector<Window*> order;
+    for (const auto& c : controls_)
+        if (c->takesFocus() && c->visible() && c->enabled()) order.push_back(c.get());
+    if (order.empty()) return;
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < order.size(); ++i)
+        if (order[i] == focusWindow()) at = i;
+    at = backwards ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
+    setFocus(order[at]);
+}
+
+bool Dialog::dialogKeys(const Message& m) {
+    if (m.id != msg::KeyDown) return false;
+    Window* target = Window::fromHandle(m.window);
+    if (!target || target->topLevel() != this) return false;
+    switch (m.wParam) {
+    case vk::Enter: {
+        if (auto* b = dynamic_cast<ButtonControl*>(focusWindow()); b && b->topLevel() == this) {
+            b->press();
+            return true;
+        }
+        for (const auto& c : controls_)
+            if (auto* b = dynamic_cast<ButtonControl*>(c.get()); b && (b->styleBits() & style::DefaultButton)) {
+                b->press();
+                return true;
+            }
+        onCommand(kIdOk);
+        return true;
+    }
+    case vk::Escape: onCommand(kIdCancel); return true;
+    case vk::Tab: moveFocus((m.lParam & kShiftDown) != 0); return true;
+    default: return false;
+    }
+}
+
+}  // namespace plat

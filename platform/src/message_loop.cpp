@@ -1,0 +1,190 @@
+#include "platform/message_loop.h"
+
+#include "platform/clock.h"
+
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <deque>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+struct Timer {
+    WindowHandle window;
+    std::uint32_t id;
+    std::uint32_t interval;
+    std::uint32_t due;   // tick count
+};
+
+struct Watched {
+    short events;
+    MessageLoop::FdHandler handler;
+};
+
+// Wrap-safe: has tick `t` reached `due`?
+bool reached(std::uint32_t t, std::uint32_t due) { return static_cast<std::int32_t>(t - due) >= 0; }
+
+bool inRange(std::uint32_t id, std::uint32_t first, std::uint32_t last) {
+    return (first == 0 && last == 0) || (id >= first && id <= last);
+}
+
+}  // namespace
+
+struct MessageLoop::State {
+    std::deque<Message> queue;
+    std::vector<Timer> timers;
+    std::map<int, Watched> fds;
+    std::unordered_map<WindowHandle, Handler> windows;
+    std::function<void()> idle;
+    std::uint32_t waitLimit = 0;
+    bool quit = false;
+
+    // The first due timer, as a message; rescheduled when taken.
+    std::optional<Message> dueTimer(bool take) {
+        const std::uint32_t now = clock().tickCount();
+        Timer* best = nullptr;
+        for (Timer& t : timers)
+            if (reached(now, t.due) && (!best || static_cast<std::int32_t>(t.due - best->due) < 0)) best = &t;
+        if (!best) return std::nullopt;
+        Message m{best->window, msg::Timer, best->id, 0};
+        if (take) best->due = now + best->interval;
+        return m;
+    }
+
+    // Runs the handlers of ready descriptors; true when any was ready.
+    bool pollFds(int timeoutMs) {
+        std::vector<pollfd> set;
+        set.reserve(fds.size());
+        for (const auto& [fd, w] : fds) set.push_back({fd, w.events, 0});
+        int n = ::poll(set.data(), set.size(), timeoutMs);
+        if (n <= 0) return false;
+        for (const pollfd& p : set) {
+            if (p.revents == 0) continue;
+            auto it = fds.find(p.fd);
+            if (it == fds.end()) continue;   // unwatched by an earlier handler
+            FdHandler handler = it->second.handler;   // may unwatch itself
+            handler(p.fd, p.revents);
+        }
+        return true;
+    }
+
+    // Waits until a message may be there: a descriptor is ready, a timer is
+    // due, or the wait limit passed.
+    void wait() {
+        if (idle) idle();
+        if (!queue.empty() || quit) return;
+        if (dueTimer(false)) return;
+        std::optional<std::uint32_t> untilTimer;
+        const std::uint32_t now = clock().tickCount();
+        for (const Timer& t : timers) {
+            std::uint32_t left = reached(now, t.due) ? 0 : t.due - now;
+            if (!untilTimer || left < *untilTimer) untilTimer = left;
+        }
+        if (!clock().runsByItself()) {
+            if (pollFds(0)) return;
+            if (untilTimer) {
+                clock().sleep(*untilTimer);   // the manual clock moves on at once
+                return;
+            }
+            pollFds(waitLimit ? static_cast<int>(waitLimit) : -1);
+            return;
+        }
+        int timeout = untilTimer ? static_cast<int>(*untilTimer) : -1;
+        if (waitLimit && (timeout < 0 || static_cast<std::uint32_t>(timeout) > waitLimit))
+            timeout = static_cast<int>(waitLimit);
+        pollFds(timeout);
+    }
+};
+
+MessageLoop::MessageLoop() : state_(new State) {}
+MessageLoop::~MessageLoop() { delete state_; }
+
+void MessageLoop::post(const Message& m) {
+    if (m.id == msg::Quit) state_->quit = true;
+    state_->queue.push_back(m);
+}
+
+std::optional<Message> MessageLoop::peek(std::uint32_t first, std::uint32_t last, bool remove) {
+    auto& q = state_->queue;
+    for (auto it = q.begin(); it != q.end(); ++it) {
+        if (!inRange(it->id, first, last)) continue;
+        Message m = *it;
+        if (remove) q.erase(it);
+        return m;
+    }
+    if (inRange(msg::Timer, first, last)) return state_->dueTimer(remove);
+    return std::nullopt;
+}
+
+Message MessageLoop::get() {
+    for (;;) {
+        state_->pollFds(0);
+        if (auto m = peek(0, 0, true)) return *m;
+        state_->wait();
+    }
+}
+
+void MessageLoop::dispatch(const Message& m) {
+    auto it = state_->windows.find(m.window);
+    if (it == state_->windows.end()) return;
+    Handler handler = it->second;   // the window may go away while it handles the message
+    handler(m);
+}
+
+bool MessageLoop::pump(bool wait) {
+    state_->pollFds(0);
+    std::optional<Message> m = peek(0, 0, true);
+    if (!m && wait) m = get();
+    if (!m) return !state_->quit;
+    if (m->id == msg::Quit) {
+        state_->queue.push_front(*m);   // outer loops end too
+        return false;
+    }
+    dispatch(*m);
+    return true;
+}
+
+void MessageLoop::setTimer(WindowHandle window, std::uint32_t id, std::uint32_t ms) {
+    killTimer(window, id);
+    state_->timers.push_back({window, id, ms, clock().tickCount() + ms});
+}
+
+void MessageLoop::killTimer(WindowHandle window, std::uint32_t id) {
+    std::erase_if(state_->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+    std::erase_if(state_->queue, [&](const Message& m) { return m.id == msg::Timer && m.window == window && m.wParam == id; });
+}
+
+void MessageLoop::watch(int fd, FdEvent events, FdHandler handler) {
+    state_->fds[fd] = {static_cast<short>(events == FdEvent::Read ? POLLIN : POLLOUT), std::move(handler)};
+}
+
+void MessageLoop::unwatch(int fd) { state_->fds.erase(fd); }
+
+void MessageLoop::setWindowHandler(WindowHandle window, Handler handler) {
+    state_->windows[window] = std::move(handler);
+}
+
+void MessageLoop::removeWindowHandler(WindowHandle window) {
+    state_->windows.erase(window);
+    std::erase_if(state_->queue, [&](const Message& m) { return m.window == window && window != 0; });
+    std::erase_if(state_->timers, [&](const Timer& t) { return t.window == window; });
+}
+
+void MessageLoop::setIdleHook(std::function<void()> hook) { state_->idle = std::move(hook); }
+
+void MessageLoop::setWaitLimit(std::uint32_t ms) { state_->waitLimit = ms; }
+
+bool MessageLoop::quitPosted() const { return state_->quit; }
+
+MessageLoop& messageLoop() {
+    static MessageLoop* loop = new MessageLoop;   // lives as long as the thread may pump
+    return *loop;
+}
+
+}  // namespace plat

@@ -1,0 +1,191 @@
+#include "platform/ui_script.h"
+
+#include "platform/keys.h"
+
+#include <cctype>
+#include <charconv>
+
+namespace plat {
+
+namespace {
+
+struct Cursor {
+    std::string_view text;
+    std::size_t pos = 0;
+
+    void skipBlanks() {
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r')) ++pos;
+    }
+    bool atEnd() {
+        skipBlanks();
+        return pos >= text.size();
+    }
+    std::string word() {
+        skipBlanks();
+        std::size_t start = pos;
+        while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\r') ++pos;
+        return std::string(text.substr(start, pos - start));
+    }
+    // A quoted string; nullopt with `error` set when malformed.
+    std::optional<std::string> quoted(std::string& error) {
+        skipBlanks();
+        if (pos >= text.size() || text[pos] != '"') {
+            error = "expected a quoted string";
+            return std::nullopt;
+        }
+        ++pos;
+        std::string out;
+        while (pos < text.size()) {
+            char c = text[pos++];
+            if (c == '"') return out;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (pos >= text.size()) break;
+            char e = text[pos++];
+            switch (e) {
+            case '"': out += '"'; break;
+            case '\\': out += '\\'; break;
+            case 'n': out += '\n'; break;
+            case 't': out += '\t'; break;
+            default: error = std::string("unknown escape \\") + e; return std::nullopt;
+            }
+        }
+        error = "unterminated string";
+        return std::nullopt;
+    }
+};
+
+Error lineError(int line, const std::string& what) {
+    return Error{0, "UI script line " + std::to_string(line) + ": " + what};
+}
+
+std::optional<int> number(const std::string& w) {
+    int n = 0;
+    auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), n);
+    if (ec != std::errc() || end != w.data() + w.size() || n < 0) return std::nullopt;
+    return n;
+}
+
+Result<UiRule> parseRule(Cursor& c, int line) {
+    UiRule rule;
+    rule.line = line;
+    std::string error;
+    while (!c.atEnd()) {
+        std::string w = c.word();
+        if (w == "caption" || w == "text" || w == "class") {
+            std::optional<std::string> value;
+            if (w == "class") {
+                value = c.word();
+                if (*value != "dialog" && *value != "messagebox")
+                    return lineError(line, "class must be dialog or messagebox, not \"" + *value + "\"");
+            } else {
+                value = c.quoted(error);
+                if (!value) return lineError(line, error + " after " + w);
+            }
+            (w == "caption" ? rule.caption : w == "text" ? rule.text : rule.windowClass) = std::move(value);
+        } else if (w == "repeat") {
+            rule.repeat = true;
+        } else {
+            return lineError(line, "unknown condition \"" + w + "\" (caption, text, class or repeat)");
+        }
+    }
+    if (!rule.caption && !rule.text && !rule.windowClass)
+        return lineError(line, "a rule needs a caption, a text or a class to match");
+    return rule;
+}
+
+Result<UiAction> parseAction(const std::string& verb, Cursor& c, int line) {
+    UiAction a;
+    a.line = line;
+    std::string error;
+    if (verb == "press" || verb == "type") {
+        a.kind = verb == "press" ? UiAction::Kind::Press : UiAction::Kind::Type;
+        auto s = c.quoted(error);
+        if (!s) return lineError(line, error + " after " + verb);
+        a.text = *s;
+    } else if (verb == "key") {
+        a.kind = UiAction::Kind::Key;
+        while (!c.atEnd()) {
+            std::string name = c.word();
+            bool shift = false;
+            if (name.rfind("Shift+", 0) == 0) {
+                shift = true;
+                name = name.substr(6);
+            }
+            auto key = vk::fromName(name);
+            if (!key) return lineError(line, "unknown key \"" + name + "\"");
+            a.keys.push_back(*key);
+            a.shifted.push_back(shift);
+        }
+        if (a.keys.empty()) return lineError(line, "key needs at least one key name");
+    } else if (verb == "focus") {
+        a.kind = UiAction::Kind::Focus;
+        c.skipBlanks();
+        if (c.pos < c.text.size() && c.text[c.pos] == '"') {
+            auto s = c.quoted(error);
+            if (!s) return lineError(line, error + " after focus");
+            a.text = *s;
+        } else {
+            auto n = number(c.word());
+            if (!n) return lineError(line, "focus needs a control id or a quoted text");
+            a.number = *n;
+        }
+    } else if (verb == "wait") {
+        a.kind = UiAction::Kind::Wait;
+        auto n = number(c.word());
+        if (!n) return lineError(line, "wait needs a number of milliseconds");
+        a.number = *n;
+    } else {
+        return lineError(line, "unknown action \"" + verb + "\" (press, key, type, focus or wait)");
+    }
+    if (!c.atEnd()) return lineError(line, "unexpected \"" + c.word() + "\" after the " + verb + " action");
+    return a;
+}
+
+}  // namespace
+
+Result<std::vector<UiRule>> parseUiScript(std::string_view script) {
+    std::vector<UiRule> rules;
+    int line = 0;
+    std::size_t start = 0;
+    while (start <= script.size()) {
+        std::size_t end = script.find('\n', start);
+        if (end == std::string_view::npos) end = script.size();
+        ++line;
+        Cursor c{script.substr(start, end - start)};
+        start = end + 1;
+        if (c.atEnd() || c.text[c.pos] == '#') {
+            if (end == script.size()) break;
+            continue;
+        }
+        std::string verb = c.word();
+        if (verb == "on") {
+            auto rule = parseRule(c, line);
+            if (!rule) return rule.error();
+            rules.push_back(std::move(rule.value()));
+        } else {
+            if (rules.empty()) return lineError(line, "\"" + verb + "\" comes before any \"on\" rule");
+            auto action = parseAction(verb, c, line);
+            if (!action) return action.error();
+            rules.back().actions.push_back(std::move(action.value()));
+        }
+        if (end == script.size()) break;
+    }
+    return rules;
+}
+
+std::string withoutMnemonic(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') out += '&', ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+}  // namespace plat

@@ -1,0 +1,197 @@
+#include "platform/window.h"
+
+#include "platform/desktop.h"
+#include "platform/keys.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace plat {
+
+namespace {
+
+std::unordered_map<WindowHandle, Window*>& registry() {
+    static auto* windows = new std::unordered_map<WindowHandle, Window*>;
+    return *windows;
+}
+
+WindowHandle nextHandle = 0x100;
+Window* focused = nullptr;
+
+bool isTopLevelClass(WindowClass cls) { return cls == WindowClass::Dialog || cls == WindowClass::MessageBox; }
+
+}  // namespace
+
+std::string_view windowClassName(WindowClass cls) {
+    switch (cls) {
+    case WindowClass::Dialog: return "dialog";
+    case WindowClass::MessageBox: return "messagebox";
+    case WindowClass::Static: return "static";
+    case WindowClass::Button: return "button";
+    case WindowClass::Edit: return "edit";
+    case WindowClass::ComboBox: return "combobox";
+    case WindowClass::Icon: return "icon";
+    }
+    return "window";
+}
+
+Window::Window(WindowClass cls, Window* parent, int controlId, std::string text, std::uint32_t styleBits, Rect rect)
+    : handle_(nextHandle++), class_(cls), parent_(parent), controlId_(controlId), text_(std::move(text)),
+      style_(styleBits), rect_(rect) {
+    registry()[handle_] = this;
+    if (parent_) parent_->children_.push_back(this);
+    messageLoop().setWindowHandler(handle_, [this](const Message& m) { handleMessage(m); });
+}
+
+Window::~Window() {
+    if (focused == this) focused = nullptr;
+    for (Window* c : children_) c->parent_ = nullptr;
+    if (parent_) std::erase(parent_->children_, this);
+    messageLoop().removeWindowHandler(handle_);
+    registry().erase(handle_);
+}
+
+Window* Window::topLevel() {
+    Window* w = this;
+    while (w->parent_ && !isTopLevelClass(w->class_)) w = w->parent_;
+    return w;
+}
+
+void Window::changed() {
+    Window* top = topLevel();
+    if (isTopLevelClass(top->class_) && top->visible_) desktop().windowChanged(*top);
+}
+
+void Window::setText(std::string text) {
+    if (text == text_) return;
+    text_ = std::move(text);
+    changed();
+}
+
+void Window::show(bool visible) {
+    if (visible == visible_) return;
+    visible_ = visible;
+    if (!isTopLevelClass(class_)) changed();
+}
+
+void Window::enable(bool enabled) {
+    if (enabled == enabled_) return;
+    enabled_ = enabled;
+    changed();
+}
+
+void Window::move(const Rect& rect) {
+    if (rect == rect_) return;
+    rect_ = rect;
+    changed();
+}
+
+Window* Window::child(int controlId) const {
+    for (Window* c : children_)
+        if (c->controlId_ == controlId) return c;
+    return nullptr;
+}
+
+void Window::handleMessage(const Message&) {}
+
+Window* Window::fromHandle(WindowHandle handle) {
+    auto it = registry().find(handle);
+    return it == registry().end() ? nullptr : it->second;
+}
+
+void setFocus(Window* window) { focused = window; }
+Window* focusWindow() { return focused; }
+
+// --- Buttons -------------------------------------------------------------------
+
+void ButtonControl::press() {
+    if (!enabled() || !visible()) return;
+    if (Window* p = parent())
+        messageLoop().post({p->handle(), msg::Command, static_cast<std::uintptr_t>(controlId()),
+                            static_cast<std::intptr_t>(handle())});
+}
+
+void ButtonControl::handleMessage(const Message& m) {
+    if (m.id == msg::KeyDown && m.wParam == vk::Space) press();
+}
+
+// --- Edit boxes ----------------------------------------------------------------
+
+void EditControl::setSelection(std::size_t start, std::size_t end) {
+    start = std::min(start, text().size());
+    end = std::min(end, text().size());
+    selStart_ = std::min(start, end);
+    selEnd_ = std::max(start, end);
+}
+
+void EditControl::typeChar(char c) {
+    if (styleBits() & style::EditReadOnly) return beep();
+    std::string t = text();
+    std::size_t keep = t.size() - (selEnd_ - selStart_);
+    if (keep >= limit_) return beep();
+    if (styleBits() & style::EditUppercase) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    t.replace(selStart_, selEnd_ - selStart_, 1, c);
+    selStart_ = selEnd_ = selStart_ + 1;
+    setText(std::move(t));
+}
+
+std::string EditControl::shownText() const {
+    if (styleBits() & style::EditPassword) return std::string(text().size(), '*');
+    return text();
+}
+
+void EditControl::handleMessage(const Message& m) {
+    if (m.id == msg::Char) {
+        char c = static_cast<char>(m.wParam);
+        if (static_cast<unsigned char>(c) >= 0x20) typeChar(c);
+        return;
+    }
+    if (m.id != msg::KeyDown) return;
+    std::string t = text();
+    switch (m.wParam) {
+    case vk::Left:
+        setSelection(selStart_ > 0 ? selStart_ - 1 : 0, selStart_ > 0 ? selStart_ - 1 : 0);
+        break;
+    case vk::Right:
+        setSelection(selEnd_ + 1, selEnd_ + 1);
+        break;
+    case vk::Home: setSelection(0, 0); break;
+    case vk::End: setSelection(t.size(), t.size()); break;
+    case vk::Back:
+        if (styleBits() & style::EditReadOnly) return beep();
+        if (selStart_ == selEnd_ && selStart_ > 0) --selStart_;
+        t.erase(selStart_, selEnd_ - selStart_);
+        selEnd_ = selStart_;
+        setText(std::move(t));
+        break;
+    case vk::Delete:
+        if (styleBits() & style::EditReadOnly) return beep();
+        if (selStart_ == selEnd_ && selEnd_ < t.size()) ++selEnd_;
+        t.erase(selStart_, selEnd_ - selStart_);
+        selEnd_ = selStart_;
+        setText(std::move(t));
+        break;
+    default: break;
+    }
+}
+
+// --- Combo boxes (drop-down lists) ------------------------------------------------
+
+void ComboBoxControl::addItem(std::string item) {
+    items_.push_back(std::move(item));
+    changed();
+}
+
+void ComboBoxControl::select(int index) {
+    if (index < -1 || index >= static_cast<int>(items_.size())) return;
+    selection_ = index;
+    setText(index < 0 ? std::string() : items_[static_cast<std::size_t>(index)]);
+}
+
+void ComboBoxControl::handleMessage(const Message& m) {
+    if (m.id != msg::KeyDown) return;
+    if (m.wParam == vk::Down && selection_ + 1 < static_cast<int>(items_.size())) select(selection_ + 1);
+    if (m.wParam == vk::Up && selection_ > 0) select(selection_ - 1);
+}
+
+}  // namespace plat

@@ -1,0 +1,81 @@
+#include "platform/message_loop.h"
+
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace plat {
+namespace {
+
+class MessageLoopTest : public ::testing::Test {
+protected:
+    MessageLoopTest() { setClock(&clock); }
+    ~MessageLoopTest() override {
+        loop.removeWindowHandler(kWindow);
+        setClock(nullptr);
+    }
+
+    static constexpr WindowHandle kWindow = 77;
+    ManualClock clock;
+    MessageLoop loop;
+};
+
+TEST_F(MessageLoopTest, PeekFindsMessagesByRangeAndRemovesOnlyWhenAsked) {
+    loop.post({kWindow, msg::MouseMove, 0, 0});
+    loop.post({kWindow, msg::KeyDown, 'Q', 0});
+    auto key = loop.peek(msg::KeyDown, msg::KeyDown, false);
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->wParam, 'Q');
+    EXPECT_TRUE(loop.peek(msg::KeyDown, msg::KeyDown, true));
+    EXPECT_FALSE(loop.peek(msg::KeyDown, msg::KeyDown, true));
+    auto any = loop.peek(0, 0, true);
+    ASSERT_TRUE(any);
+    EXPECT_EQ(any->id, msg::MouseMove);
+}
+
+TEST_F(MessageLoopTest, TimersRunOnTheManualClockWithoutWaiting) {
+    std::vector<std::uint32_t> ticks;
+    loop.setWindowHandler(kWindow, [&](const Message& m) {
+        if (m.id == msg::Timer) ticks.push_back(clock.tickCount());
+    });
+    const std::uint32_t start = clock.tickCount();
+    loop.setTimer(kWindow, 1024, 1000);
+    ASSERT_TRUE(loop.pumpUntil([&] { return ticks.size() == 6; }));
+    EXPECT_EQ(ticks.front(), start + 1000);
+    EXPECT_EQ(ticks.back(), start + 6000);   // six seconds of the wait screen, at once
+    loop.killTimer(kWindow, 1024);
+    EXPECT_FALSE(loop.peek(msg::Timer, msg::Timer, false));
+}
+
+TEST_F(MessageLoopTest, ADescriptorWakesTheLoop) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    int seen = 0;
+    loop.watch(pipeFds[0], FdEvent::Read, [&](int fd, short) {
+        char c;
+        if (read(fd, &c, 1) == 1) ++seen;
+        loop.post({kWindow, msg::Socket, static_cast<std::uintptr_t>(fd), 0});
+    });
+    int socketMessages = 0;
+    loop.setWindowHandler(kWindow, [&](const Message& m) { socketMessages += m.id == msg::Socket; });
+    ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+    ASSERT_TRUE(loop.pumpUntil([&] { return socketMessages == 1; }));
+    EXPECT_EQ(seen, 1);
+    loop.unwatch(pipeFds[0]);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+}
+
+TEST_F(MessageLoopTest, QuitEndsEveryPumpingLoop) {
+    loop.post({0, msg::Quit, 0, 0});
+    EXPECT_FALSE(loop.pump(true));
+    EXPECT_FALSE(loop.pumpUntil([] { return false; }));
+    EXPECT_TRUE(loop.quitPosted());
+}
+
+}  // namespace
+}  // namespace plat
