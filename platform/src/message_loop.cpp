@@ -39,7 +39,7 @@ bool inRange(std::uint32_t id, std::uint32_t first, std::uint32_t last) {
 struct MessageLoop::State {
     std::deque<Message> queue;
     std::vector<Timer> timers;
-    std::map<int, Watched> fds;
+    std::map<std::pair<int, short>, Watched> fds;   // (descriptor, poll event)
     std::unordered_map<WindowHandle, Handler> windows;
     std::function<void()> idle;
     std::uint32_t waitLimit = 0;
@@ -61,12 +61,12 @@ struct MessageLoop::State {
     bool pollFds(int timeoutMs) {
         std::vector<pollfd> set;
         set.reserve(fds.size());
-        for (const auto& [fd, w] : fds) set.push_back({fd, w.events, 0});
+        for (const auto& [key, w] : fds) set.push_back({key.first, w.events, 0});
         int n = ::poll(set.data(), set.size(), timeoutMs);
         if (n <= 0) return false;
         for (const pollfd& p : set) {
             if (p.revents == 0) continue;
-            auto it = fds.find(p.fd);
+            auto it = fds.find({p.fd, p.events});
             if (it == fds.end()) continue;   // unwatched by an earlier handler
             FdHandler handler = it->second.handler;   // may unwatch itself
             handler(p.fd, p.revents);
@@ -138,9 +138,14 @@ void MessageLoop::dispatch(const Message& m) {
 }
 
 bool MessageLoop::pump(bool wait) {
-    state_->pollFds(0);
+    // A descriptor handler that ran counts as a round: the caller may be
+    // waiting for exactly that (a connect, a send).
+    bool handled = state_->pollFds(0);
     std::optional<Message> m = peek(0, 0, true);
-    if (!m && wait) m = get();
+    if (!m && !handled && wait) {
+        state_->wait();
+        m = peek(0, 0, true);
+    }
     if (!m) return !state_->quit;
     if (m->id == msg::Quit) {
         state_->queue.push_front(*m);   // outer loops end too
@@ -160,11 +165,17 @@ void MessageLoop::killTimer(WindowHandle window, std::uint32_t id) {
     std::erase_if(state_->queue, [&](const Message& m) { return m.id == msg::Timer && m.window == window && m.wParam == id; });
 }
 
-void MessageLoop::watch(int fd, FdEvent events, FdHandler handler) {
-    state_->fds[fd] = {static_cast<short>(events == FdEvent::Read ? POLLIN : POLLOUT), std::move(handler)};
+void MessageLoop::watch(int fd, FdEvent event, FdHandler handler) {
+    short events = event == FdEvent::Read ? POLLIN : POLLOUT;
+    state_->fds[{fd, events}] = {events, std::move(handler)};
 }
 
-void MessageLoop::unwatch(int fd) { state_->fds.erase(fd); }
+void MessageLoop::unwatch(int fd, FdEvent event) { state_->fds.erase({fd, event == FdEvent::Read ? POLLIN : POLLOUT}); }
+
+void MessageLoop::unwatch(int fd) {
+    unwatch(fd, FdEvent::Read);
+    unwatch(fd, FdEvent::Write);
+}
 
 void MessageLoop::setWindowHandler(WindowHandle window, Handler handler) {
     state_->windows[window] = std::move(handler);

@@ -86,9 +86,11 @@ public:
     void setTimer(WindowHandle window, std::uint32_t id, std::uint32_t ms);
     void killTimer(WindowHandle window, std::uint32_t id);
 
-    // Descriptors: the handler runs from the loop when the descriptor is ready.
-    void watch(int fd, FdEvent events, FdHandler handler);
-    void unwatch(int fd);
+    // Descriptors: the handler runs from the loop while the descriptor is
+    // ready for the event (it should read, write or unwatch, or it runs again).
+    void watch(int fd, FdEvent event, FdHandler handler);
+    void unwatch(int fd, FdEvent event);
+    void unwatch(int fd);   // both events
 
     // Who receives messages: windows register a handler for their handle.
     void setWindowHandler(WindowHandle window, Handler handler);
