@@ -1,0 +1,93 @@
+#include "telnet/reply_framing.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace plover {
+namespace {
+
+constexpr std::size_t kMarkerSplitLimit = 99;
+constexpr std::string_view kAddingEom = "Adding EOM & terminating read";
+
+// Text shown through a "%s": up to its first NUL, if any.
+std::string_view asCString(std::string_view text) {
+    return text.substr(0, std::min(text.find('\0'), text.size()));
+}
+
+void tracePlain(TelnetEvents& events, int level, std::string_view head, std::string_view value,
+                std::string_view tail = {}) {
+    if (!events.Tracing(level)) return;
+    std::string line;
+    line.reserve(head.size() + value.size() + tail.size());
+    line.append(head).append(value).append(tail);
+    events.Trace(level, kTracePlain, line);
+}
+
+// Tries each marker piece in order; on the first found, cuts the text after it.
+bool findMarker(ReplyAccumulator& reply, std::string_view markers, TelnetEvents& events) {
+    std::string_view rest = markers.substr(0, kMarkerSplitLimit);
+    while (!rest.empty()) {
+        const std::size_t caret = std::min(rest.find('^'), rest.size());
+        const std::string_view piece = rest.substr(0, caret);
+        rest.remove_prefix(std::min(caret + 1, rest.size()));
+        if (piece.empty()) continue;
+
+        const std::size_t at = reply.text.find(piece);
+        if (at != std::string::npos) {
+            reply.text.resize(at + piece.size());
+            tracePlain(events, 4, "Found \"", piece, "\", terminating read...");
+            return true;
+        }
+        tracePlain(events, 4, "Didn't find \"", piece, "\"");
+    }
+    return false;
+}
+
+}  // namespace
+
+std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock, char* callerBuffer,
+                        std::int16_t length, std::string_view markers, TelnetEvents& events) {
+    const auto received = static_cast<std::int32_t>(filteredBlock.size());
+    reply.length += received;
+    if (events.Tracing(3)) {
+        events.Trace(3, kTracePlain,
+                     "After StripProtocol, read " + std::to_string(received) + " bytes, " +
+                         std::to_string(reply.length) + " for current read...");
+    }
+
+    reply.text.append(filteredBlock);
+    tracePlain(events, 3, "pszMsg = ", asCString(filteredBlock));
+    tracePlain(events, 3, "Buffer = ", asCString(reply.text));
+
+    // The gathered count can exceed the text once a marker has cut it (a read
+    // that continues an earlier one), so the copy is bounded by the text too.
+    if (length >= 0) {
+        const std::size_t count = std::min({static_cast<std::size_t>(std::max(reply.length, 0)),
+                                            static_cast<std::size_t>(length), reply.text.size()});
+        std::memcpy(callerBuffer, reply.text.data(), count);
+        callerBuffer[count] = '\0';
+    }
+
+    if (!markers.empty()) {
+        if (findMarker(reply, markers, events)) return kReadComplete;
+        if (reply.length < static_cast<std::int32_t>(length) - static_cast<std::int32_t>(markers.size())) {
+            return kReadPending;
+        }
+        tracePlain(events, 4, "Buffer full, ", kAddingEom);
+        reply.text.append(markers);
+        return kReadComplete;
+    }
+
+    tracePlain(events, 4, "No EOM", {});
+    if (reply.length >= length) {
+        tracePlain(events, 3, "Buffer full, ", kAddingEom);
+        return kReadComplete;
+    }
+    if (reply.length > 0 && received == 0) {
+        tracePlain(events, 3, "Read stalled, ", kAddingEom);
+        return kReadComplete;
+    }
+    return kReadPending;
+}
+
+}  // namespace plover

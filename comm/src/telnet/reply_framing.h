@@ -1,0 +1,58 @@
+// The framing of a host reply across polls: what the transport's Read does
+// with each filtered block (telnet_filter.h) to decide whether the reply is
+// complete.
+//
+// The host sends no length header, so a reply is gathered by a sequence of
+// Read calls into one ReplyAccumulator. Each call appends its block, gives the
+// caller the whole text gathered so far (from its first byte) and answers 0
+// when the reply is complete, 1000 while it is not. Complete means: one of the
+// caller's end-of-message markers occurs in the text, or the text has filled
+// the caller's buffer, or, when the caller gave no marker, a receive brought
+// only protocol bytes after some text had arrived (the host has stalled).
+//
+// The marker string holds one or more markers separated by "^"; they are
+// tried in order and the first one found ends the reply. Only its first 99
+// characters are split; empty pieces are skipped.
+//
+// Rules: the transport empties the accumulator when the wait screen starts an
+// operation, never in between; a read that does not go through the wait
+// screen continues the text of the read before it. The caller's buffer holds
+// at least `length` + 1 bytes; at most `length` bytes and a NUL are written to
+// it (nothing at all when `length` is negative). On 0 the transport clears its
+// data-ready flag.
+#pragma once
+
+#include "telnet/telnet_events.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace plover {
+
+struct ReplyAccumulator {
+    std::string text;          // the reply so far (cut after a found marker)
+    std::int32_t length = 0;   // the filtered bytes received since the last Clear
+
+    void Clear() {
+        text.clear();
+        length = 0;
+    }
+};
+
+// Framing status values, as Read returns them.
+inline constexpr std::int32_t kReadComplete = 0;
+inline constexpr std::int32_t kReadPending = 1000;
+
+// Appends the filtered block, copies the text to the caller's buffer, looks
+// for the markers, writes the trace lines of those steps and returns
+// kReadComplete or kReadPending.
+//
+// Finding a marker cuts the text just after it, and a full buffer without a
+// marker appends the whole marker string to the text; neither changes
+// `length`, nor what the caller was given: bytes of the block after the marker
+// are in the caller's buffer too.
+std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock, char* callerBuffer,
+                        std::int16_t length, std::string_view markers, TelnetEvents& events);
+
+}  // namespace plover
