@@ -9,7 +9,14 @@
 #include "teller_callbacks.h"
 
 #include "platform/dispatch.h"
+#include "platform/headless_desktop.h"
 #include "platform/object_creation.h"
+#include "platform/ui_script.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <sstream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +36,11 @@ Options:
   --script FILE     run the calls in FILE, one per line, after those given as arguments
   --list            print the class's members in DISPID order and exit
   --authority N     the authority level tellerctl's override verification answers (default 1)
+  --ui FILE         answer the windows the object opens by the rules of a UI script
+                    (see docs/ui-scripts.md); without one, message boxes take their
+                    default button and dialogs wait
+  --transcript FILE write what was shown (windows, message boxes, beeps) as JSON lines
+  --timeout SECONDS end the run with an error (exit status 4) after this long
   --help            this text
 
 A call is a member name followed by its arguments, separated by blanks; give
@@ -55,8 +67,25 @@ Callbacks the object makes into tellerctl print lines such as
   {"callback":"online","online":true}
 
 Exit status: 0 when every call succeeded, 1 when a call failed, 2 for bad
-usage, 3 when the object cannot be created.
+usage, 3 when the object cannot be created, 4 when --timeout ran out.
 )";
+
+int timeLimitSeconds = 0;
+
+extern "C" void timeLimitReached(int) {
+    // Only async-signal-safe calls here.
+    static const char text[] = "tellerctl: the time limit ran out; a window may be waiting for an answer\n";
+    (void)!write(2, text, sizeof text - 1);
+    _exit(4);
+}
+
+std::string readFile(const std::string& path, bool& ok) {
+    std::ifstream in(path);
+    ok = static_cast<bool>(in);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 int usageError(const std::string& why) {
     std::fprintf(stderr, "tellerctl: %s (see tellerctl --help)\n", why.c_str());
@@ -69,6 +98,8 @@ int main(int argc, char** argv) {
     std::string progId = "Marten.HostTarget";
     std::string script;
     bool list = false;
+    std::string uiScript;
+    std::string transcriptPath;
     std::vector<std::string> calls;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -92,6 +123,20 @@ int main(int argc, char** argv) {
             const char* v = value("--authority");
             if (!v) return usageError("--authority needs a number");
             tellerctl::SetVerifierAuthority(static_cast<std::int32_t>(std::strtol(v, nullptr, 10)));
+        } else if (arg == "--ui") {
+            const char* v = value("--ui");
+            if (!v) return usageError("--ui needs a file");
+            uiScript = v;
+        } else if (arg == "--transcript") {
+            const char* v = value("--transcript");
+            if (!v) return usageError("--transcript needs a file");
+            transcriptPath = v;
+        } else if (arg == "--timeout") {
+            const char* v = value("--timeout");
+            char* end = nullptr;
+            long seconds = v ? std::strtol(v, &end, 10) : 0;
+            if (!v || *end != '\0' || seconds <= 0) return usageError("--timeout needs a number of seconds above 0");
+            timeLimitSeconds = static_cast<int>(seconds);
         } else if (arg == "--list") {
             list = true;
         } else if (arg.rfind("--", 0) == 0) {
@@ -106,6 +151,34 @@ int main(int argc, char** argv) {
         std::ifstream in(script);
         if (!in) return usageError("cannot read script " + script);
         for (std::string line; std::getline(in, line);) scriptLines.push_back(line);
+    }
+
+    std::vector<plat::UiRule> rules;
+    if (!uiScript.empty()) {
+        bool ok = false;
+        std::string text = readFile(uiScript, ok);
+        if (!ok) return usageError("cannot read UI script " + uiScript);
+        auto parsed = plat::parseUiScript(text);
+        if (!parsed) return usageError(uiScript + ": " + parsed.error().message);
+        rules = std::move(parsed.value());
+    }
+    std::FILE* transcript = nullptr;
+    if (!transcriptPath.empty()) {
+        transcript = std::fopen(transcriptPath.c_str(), "w");
+        if (!transcript) return usageError("cannot write transcript " + transcriptPath);
+    }
+    plat::HeadlessDesktop desktop(std::move(rules), transcript, true);
+    plat::setDesktop(&desktop);
+    struct DesktopGuard {
+        std::FILE* transcript;
+        ~DesktopGuard() {
+            plat::setDesktop(nullptr);
+            if (transcript) std::fclose(transcript);
+        }
+    } desktopGuard{transcript};
+    if (timeLimitSeconds > 0) {
+        std::signal(SIGALRM, timeLimitReached);
+        alarm(static_cast<unsigned>(timeLimitSeconds));
     }
 
     plat::AutomationSession session;
@@ -142,5 +215,6 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < scriptLines.size(); ++i) run(scriptLines[i], script + " line " + std::to_string(i + 1));
 
     object.reset();
+    plat::unloadAllModules();
     return anyFailed ? 1 : 0;
 }

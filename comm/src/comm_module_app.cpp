@@ -1,0 +1,85 @@
+#include "comm_module_app.h"
+
+#include "comm_target.h"
+#include "telnet_comm.h"
+
+#include "support/module_app_access.h"
+#include "support/product_path.h"
+
+namespace plover {
+
+CCommTransport& Transport() {
+    static CTelnetComm transport;
+    return transport;
+}
+
+CCommModuleApp::CCommModuleApp() : plat::ModuleApp("Plover") {
+    // Plover's own settings file: the module name with ".INI".
+    setProfileName("PLOVER.INI");
+    support::setModuleApp(this);
+}
+
+CCommModuleApp::~CCommModuleApp() { support::setModuleApp(nullptr); }
+
+bool CCommModuleApp::initInstance() {
+    support::FindProductPath();
+    CCommTransport& transport = Transport();
+    transport.ReadSettings();
+
+    // The two switches live in the teller application's file.
+    const std::string own = profileName();
+    setProfileName("Corvid.ini");
+    m_strStation = getProfileString("Settings", "Station", "1");
+    m_bSimulation = getProfileInt("Settings", "Simulation", 0) != 0;
+    setProfileName(own);
+    transport.Trace().SetFileName(m_strStation);
+
+    support::CTraceLog& trace = transport.Trace();
+    trace.StartSection();
+    trace.BlankLines(2);
+    trace.LineText(1, support::CTraceLog::kEntry,
+                   ">>>>>>>>>> Entered CCommTarget::InitInstance (Application Restart) <<<<<<<<<<");
+    if (m_bSimulation) {
+        // Simulation never starts the socket library or asks for a host.
+        transport.SetSettingsInitialised(true);
+        trace.LineText(1, support::CTraceLog::kPlain,
+                       "********************** Simulator Mode:  See Corvid.ini **********************");
+    } else {
+        transport.SetSettingsInitialised(false);
+    }
+    trace.LineText(1, support::CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::InitInstance >>>>>>>>>>");
+    WaitScreen();
+    return true;
+}
+
+void CCommModuleApp::exitInstance() {
+    Transport().SaveSettings();
+    m_pWaitScreen.reset();
+}
+
+CHostWaitDlg& CCommModuleApp::WaitScreen() {
+    if (!m_pWaitScreen) m_pWaitScreen = std::make_unique<CHostWaitDlg>(Transport());
+    return *m_pWaitScreen;
+}
+
+CCommModuleApp& CommApp() {
+    static CCommModuleApp app;
+    return app;
+}
+
+plat::ServerModule& CommServer() {
+    static plat::ServerModule server(CommApp());
+    static const bool served = [] {
+        server.addClass({kCommTargetProgId, *plat::ClassId::parse(kCommTargetClassId), [] {
+                             return static_cast<plat::Dispatch*>(
+                                 new CCommTarget(Transport(), CommApp().WaitScreen(), CommApp().Simulation()));
+                         }});
+        // Unregistering keeps the entries: a reinstall finds them in place.
+        server.setUnregisterRemoves(false);
+        return true;
+    }();
+    (void)served;
+    return server;
+}
+
+}  // namespace plover

@@ -1,0 +1,215 @@
+#include "comm_target.h"
+
+#include "comm_module_app.h"
+
+#include "platform/clock.h"
+
+#include <cstring>
+
+namespace plover {
+
+namespace {
+
+constexpr std::int16_t kNoNotify = 1;   // HOST_NONOTIFY: run directly, no wait screen
+constexpr std::uint32_t kSimulatedReadPauseMs = 500;
+
+using support::CTraceLog;
+
+bool direct(const std::int16_t* notify, bool simulation) { return notify && *notify == kNoNotify && !simulation; }
+
+}  // namespace
+
+CCommTarget::CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, bool simulation)
+    : m_transport(transport), m_waitScreen(waitScreen), m_bSimulation(simulation) {
+    CommServer().lock();
+}
+
+CCommTarget::~CCommTarget() { CommServer().unlock(); }
+
+void CCommTarget::StartSection() {
+    Trace().StartSection();
+    Trace().BlankLines(2);
+}
+
+std::int32_t CCommTarget::Open(const char* userId, const char* password, std::int16_t* notify, const char*) {
+    if (!m_transport.SettingsInitialised()) {
+        m_transport.InitCommSettings();
+        m_transport.SetSettingsInitialised(true);
+    }
+    StartSection();
+    Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Open <<<<<<<<<");
+    Trace().LineText(1, CTraceLog::kPlain, "Send legend:");
+    Trace().LineText(1, CTraceLog::kPlain, m_strSendLegend);
+    Trace().LineText(1, CTraceLog::kPlain, "Receive legend:");
+    Trace().LineText(1, CTraceLog::kPlain, m_strReceiveLegend);
+    std::int32_t result = kCommNotInitialised;
+    if (m_transport.SettingsOK()) {
+        m_waitScreen.Prepare(CHostWaitDlg::kOpen);
+        m_waitScreen.m_strUserID = userId ? userId : "";
+        m_waitScreen.m_strPassword = password ? password : "";
+        m_waitScreen.m_pNotify = notify;
+        m_waitScreen.m_bSimulation = m_bSimulation;
+        result = m_waitScreen.runModal();
+        m_waitScreen.m_strPassword.clear();   // kept no longer than the operation
+    }
+    Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Open >>>>>>>>> (%ld)", static_cast<long>(result));
+    return m_bSimulation ? 0 : result;
+}
+
+std::int32_t CCommTarget::Send(const char* message, std::int16_t length, std::int16_t arg3, std::int16_t arg4,
+                               std::int16_t* notify) {
+    if (Trace().Mode() != 0 && !m_transport.BannerWritten()) {
+        Trace().BlankLines(2);
+        m_transport.WriteBanner();
+    }
+    StartSection();
+    Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Send <<<<<<<<<");
+    Trace().LineText(1, CTraceLog::kPlain, m_strDescription);
+    const std::int16_t entryNotify = notify ? *notify : 0;
+    std::int32_t result;
+    if (direct(notify, m_bSimulation)) {
+        Trace().LineText(1, CTraceLog::kEntry, "*psReturn = HOST_NONOTIFY");
+        std::int16_t copy = *notify;
+        result = m_transport.Send(message, length, arg3, arg4, &copy);
+    } else {
+        Trace().LineText(1, CTraceLog::kEntry, "Performing dialog notification");
+        m_waitScreen.Prepare(CHostWaitDlg::kSend);
+        m_waitScreen.m_pBuffer = const_cast<char*>(message);
+        m_waitScreen.m_nLength = length;
+        m_waitScreen.m_nArg3 = arg3;
+        m_waitScreen.m_nArg4 = arg4;
+        m_waitScreen.m_pNotify = notify;
+        m_waitScreen.m_bSimulation = m_bSimulation;
+        result = m_waitScreen.runModal();
+    }
+    const std::size_t shown = length > 0 ? strnlen(message, static_cast<std::size_t>(length)) : 0;
+    Trace().LineText(1, CTraceLog::kPlain, std::string_view(message, shown));
+    Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Send >>>>>>>>> (%ld)", static_cast<long>(result));
+    if (notify) *notify = entryNotify;
+    return result;
+}
+
+std::int32_t CCommTarget::Status(std::int16_t* notify) {
+    StartSection();
+    Trace().LineText(2, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Status <<<<<<<<<");
+    if (direct(notify, m_bSimulation)) return m_transport.GetStatus();
+    m_waitScreen.Prepare(CHostWaitDlg::kStatus);
+    m_waitScreen.m_pNotify = notify;
+    m_waitScreen.m_bSimulation = m_bSimulation;
+    std::int32_t result = m_waitScreen.runModal();
+    Trace().Line(2, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Status >>>>>>>>> (%ld)", static_cast<long>(result));
+    return result;
+}
+
+void CCommTarget::Close() {
+    if (m_transport.GetStatus() == kCommDown) return;   // nothing to close
+    StartSection();
+    Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Close <<<<<<<<<");
+    m_waitScreen.Prepare(CHostWaitDlg::kClose);
+    m_waitScreen.m_bSimulation = m_bSimulation;
+    m_waitScreen.runModal();
+    Trace().LineText(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Close >>>>>>>>>");
+}
+
+plat::AutoString CCommTarget::GetVersion() { return plat::AutoString::fromAnsi(m_transport.GetVersion()); }
+plat::AutoString CCommTarget::GetType() { return plat::AutoString::fromAnsi(m_transport.GetType()); }
+
+std::int32_t CCommTarget::Read(std::int32_t* bufferAddress, std::int16_t length, std::int16_t arg3, std::int16_t arg4,
+                               std::int16_t* notify, plat::AutoString* marker, plat::Bool flag) {
+    // The "long*" is the caller's reply buffer of length + 1 bytes.
+    char* buffer = reinterpret_cast<char*>(bufferAddress);
+    const std::size_t room = length > 0 ? static_cast<std::size_t>(length) : 0;
+    const std::string markers = marker ? marker->toAnsi() : std::string();
+    StartSection();
+    Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Read <<<<<<<<<");
+    std::int16_t trigger = 0;
+    if (m_bSimulation) {
+        std::memcpy(&trigger, buffer, room >= 2 ? 2 : 0);
+        auto event = m_simEvents.find(trigger);
+        if (event != m_simEvents.end()) {
+            // The canned reply goes into the caller's buffer, cut to its size.
+            const std::size_t n = std::min(event->second.size(), room);
+            std::memcpy(buffer, event->second.data(), n);
+            buffer[n] = '\0';
+        } else {
+            std::memset(buffer, 0, std::min<std::size_t>(4, room + 1));
+        }
+        plat::clock().sleep(kSimulatedReadPauseMs);
+    }
+    std::int32_t result;
+    if (direct(notify, m_bSimulation)) {
+        result = m_transport.Read(buffer, length, arg3, arg4, notify, markers, flag.value != 0);
+    } else {
+        m_waitScreen.Prepare(CHostWaitDlg::kRead);
+        m_waitScreen.m_pBuffer = buffer;
+        m_waitScreen.m_nLength = length;
+        m_waitScreen.m_nArg3 = arg3;
+        m_waitScreen.m_nArg4 = arg4;
+        m_waitScreen.m_pNotify = notify;
+        m_waitScreen.m_strMarker = markers;
+        m_waitScreen.m_bReadFlag = flag.value != 0;
+        m_waitScreen.m_bSimulation = m_bSimulation;
+        m_waitScreen.m_nTrigger = m_bSimulation ? trigger : 0;
+        result = m_waitScreen.runModal();
+    }
+    Trace().LineText(1, CTraceLog::kPlain, std::string_view(buffer, strnlen(buffer, room)));
+    Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Read >>>>>>>>> (%ld)", static_cast<long>(result));
+    m_transport.SetReentry(false);
+    return result;
+}
+
+void CCommTarget::EnableLogging(std::int16_t mode) { Trace().SetMode(mode); }
+
+void CCommTarget::AddSimEvent(std::int16_t trigger, const char* text) { m_simEvents[trigger] = text; }
+
+void CCommTarget::SetLegend(plat::Bool sendSide, const char* text) {
+    (sendSide.value ? m_strSendLegend : m_strReceiveLegend) = text;
+}
+
+plat::Bool CCommTarget::PressKeys(const char* keys, std::int16_t count, std::int16_t* notify) {
+    StartSection();
+    Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::PressKeys <<<<<<<<<");
+    Trace().Line(1, CTraceLog::kPlain, " Press Keys:  '%s'", keys);
+    bool answer = m_transport.PressKeys(keys, count, notify);
+    Trace().LineText(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::PressKeys >>>>>>>>>");
+    return plat::Bool::of(answer);
+}
+
+void CCommTarget::SetDescription(const char* text) {
+    m_strDescription = std::string("Transaction Description:  ") + text;
+}
+
+void CCommTarget::Reset() {
+    Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Reset <<<<<<<<<");
+    m_transport.Reset();
+    Trace().LineText(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Reset >>>>>>>>>");
+}
+
+std::int32_t CCommTarget::GetReplyLength() { return m_transport.GetReplyLength(); }
+
+void CCommTarget::SetReentry(plat::Bool on) { m_transport.SetReentry(on.value != 0); }
+
+const plat::DispatchTable<CCommTarget>& CCommTarget::dispatchTable() {
+    using T = CCommTarget;
+    // The position is the DISPID: members are only ever appended.
+    static const plat::DispatchTable<CCommTarget> table("CCommTarget", {
+        plat::method<&T::Open>("Open"),                      //  1
+        plat::method<&T::Send>("Send"),                      //  2
+        plat::method<&T::Status>("Status"),                  //  3
+        plat::method<&T::Close>("Close"),                    //  4
+        plat::method<&T::GetVersion>("GetVersion"),          //  5
+        plat::method<&T::GetType>("GetType"),                //  6
+        plat::method<&T::Read>("Read"),                      //  7
+        plat::method<&T::EnableLogging>("EnableLogging"),    //  8
+        plat::method<&T::AddSimEvent>("AddSimEvent"),        //  9
+        plat::method<&T::SetLegend>("SetLegend"),            // 10
+        plat::method<&T::PressKeys>("PressKeys"),            // 11
+        plat::method<&T::SetDescription>("SetDescription"),  // 12
+        plat::method<&T::Reset>("Reset"),                    // 13
+        plat::method<&T::GetReplyLength>("GetReplyLength"),  // 14
+        plat::method<&T::SetReentry>("SetReentry"),          // 15
+    });
+    return table;
+}
+
+}  // namespace plover

@@ -1,0 +1,81 @@
+// The comm transport: the one connection to the host that Plover holds.
+//
+// CCommTransport is a generic transport whose operations do nothing;
+// CTelnetComm derives from it for Telnet. The automation object and the wait
+// screen reach the module's single transport through Transport(). Status
+// values: 0 connected and idle, 1000 a read still waiting for the rest of a
+// reply, -2 not connected or failed. Single user-interface thread.
+#pragma once
+
+#include "telnet/reply_framing.h"
+
+#include "support/trace_log.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace plover {
+
+inline constexpr std::int32_t kCommDone = 0;
+inline constexpr std::int32_t kCommWaiting = 1000;
+inline constexpr std::int32_t kCommDown = -2;
+inline constexpr std::int32_t kCommNotInitialised = -6;
+
+class CCommTransport {
+public:
+    CCommTransport();
+    virtual ~CCommTransport();
+    CCommTransport(const CCommTransport&) = delete;
+    CCommTransport& operator=(const CCommTransport&) = delete;
+
+    virtual std::int32_t Open(const char* userId, const char* password, std::int16_t* notify, const char* reserved);
+    virtual std::int32_t Send(const char* buffer, std::int16_t length, std::int16_t arg3, std::int16_t arg4,
+                              std::int16_t* notify);
+    virtual std::int32_t Read(char* buffer, std::int16_t length, std::int16_t arg3, std::int16_t arg4,
+                              std::int16_t* notify, std::string_view marker, bool flag);
+    virtual std::int32_t Status(std::int16_t* notify);
+    virtual void Close();
+    virtual bool PressKeys(std::string_view keys, std::int16_t count, std::int16_t* notify);
+    virtual void Reset();
+    virtual bool InitCommSettings();
+    virtual void SaveSettings();
+    virtual void ReadSettings();
+    virtual void LogSettings();
+    virtual void WriteBanner();
+
+    const std::string& GetType() const { return m_strType; }
+    const std::string& GetVersion() const { return m_strVersion; }
+    std::int32_t GetStatus() const { return m_lStatus; }
+    std::int32_t GetReplyLength() const { return m_lReplyLength; }
+    bool Reentry() const { return m_bReentry; }
+    void SetReentry(bool on) { m_bReentry = on; }
+    bool SettingsInitialised() const { return m_bSettingsInitialised; }
+    void SetSettingsInitialised(bool done) { m_bSettingsInitialised = done; }
+    bool SettingsOK() const { return m_bSettingsOK; }
+    bool BannerWritten() const { return m_bBannerWritten; }
+    const std::string& StartDirectory() const { return m_strStartDirectory; }
+
+    // The reply gathered so far; emptied when the wait screen starts an operation.
+    ReplyAccumulator& Reply() { return m_reply; }
+    support::CTraceLog& Trace();
+
+protected:
+    std::string m_strType = "Corvid32 Transport";
+    std::string m_strVersion = "Version 00.01.00";
+    bool m_bSettingsOK = false;
+    bool m_bBannerWritten = false;
+    std::int32_t m_lStatus = 0;
+    ReplyAccumulator m_reply;
+    std::string m_strStartDirectory;
+    std::unique_ptr<support::CTraceLog> m_pTrace;
+    std::int32_t m_lReplyLength = 0;
+    bool m_bReentry = false;
+    bool m_bSettingsInitialised = false;
+};
+
+// The module's transport.
+CCommTransport& Transport();
+
+}  // namespace plover

@@ -1,0 +1,190 @@
+#include "host_wait_dlg.h"
+
+#include "plover_strings.h"
+
+#include "platform/desktop.h"
+#include "platform/keys.h"
+
+#include <cstdio>
+
+namespace plover {
+
+namespace {
+
+constexpr std::int16_t kSimulatedSilence = 12;   // the trigger that plays a host that never answers
+
+plat::DialogTemplate waitTemplate() {
+    using plat::WindowClass;
+    plat::DialogTemplate t;
+    t.cx = 218;
+    t.cy = 74;
+    t.controls = {
+        {WindowClass::Static, CHostWaitDlg::kMessageId, "Host Message", 0, 39, 16, 161, 40},
+        {WindowClass::Icon, -1, "130", 0, 11, 26, 20, 20},
+        {WindowClass::Button, CHostWaitDlg::kQuitId, "&Quit", 0, 83, 59, 50, 14, false},
+    };
+    return t;
+}
+
+const char* operationText(std::int32_t op) {
+    switch (op) {
+    case CHostWaitDlg::kOpen: return LoadPloverString(kOpeningConnection);
+    case CHostWaitDlg::kClose: return LoadPloverString(kClosingConnection);
+    case CHostWaitDlg::kRead: return LoadPloverString(kReadingFromHost);
+    case CHostWaitDlg::kSend: return LoadPloverString(kSendingToHost);
+    case CHostWaitDlg::kStatus: return LoadPloverString(kQueryingStatus);
+    default: return "Invalid Host Operation";
+    }
+}
+
+bool isQuitKey(const plat::Message& m) {
+    return m.id == plat::msg::KeyDown && (m.wParam == 'Q' || m.wParam == plat::vk::F2);
+}
+
+}  // namespace
+
+CHostWaitDlg::CHostWaitDlg(CCommTransport& transport) : Dialog(waitTemplate()), m_transport(transport) {}
+
+void CHostWaitDlg::Prepare(std::int32_t operation) {
+    m_nOperation = operation;
+    m_bQuit = false;
+    m_bBusy = true;
+    m_bReadFlag = true;
+    m_nTicks = 0;
+}
+
+void CHostWaitDlg::onInitDialog() {
+    m_bBusy = false;
+    m_bEscapeSeen = false;
+    control(kQuitId)->show(false);
+    control(kMessageId)->setText(operationText(m_nOperation));
+    m_nTicks = 0;
+    m_transport.Reply().Clear();
+    plat::messageLoop().setTimer(handle(), kTimerId, kTickMs);
+}
+
+void CHostWaitDlg::EndWith(std::int32_t code) {
+    plat::messageLoop().killTimer(handle(), kTimerId);
+    endDialog(code);
+    // The Escape the teller pressed during the wait belongs to the client.
+    if (m_bEscapeSeen) {
+        m_bEscapeSeen = false;
+        plat::postKeyToMainWindow(plat::vk::Escape);
+    }
+}
+
+void CHostWaitDlg::Quit() {
+    m_bQuit = true;
+    m_transport.Trace().LineText(4, support::CTraceLog::kPlain, "Host Status Q Screen about to call reset.");
+    m_transport.Reset();
+    m_transport.Trace().LineText(2, support::CTraceLog::kPlain, "User canceled from Host Status Q Screen.");
+    EndWith(kCommDown);
+}
+
+void CHostWaitDlg::ShowNotResponding() {
+    char text[512];
+    std::snprintf(text, sizeof text, LoadPloverString(kHostNotResponding), m_nTicks);
+    control(kQuitId)->show(true);
+    control(kMessageId)->setText(text);
+}
+
+void CHostWaitDlg::onCommand(int id) {
+    if (id == kQuitId && m_nTicks > m_nThreshold) {
+        m_transport.Trace().LineText(4, support::CTraceLog::kPlain, "User canceled via the Host Status Q Screen button.");
+        Quit();
+    }
+}
+
+bool CHostWaitDlg::preTranslate(const plat::Message& m) {
+    if (m_nTicks > m_nThreshold && isQuitKey(m)) {
+        m_transport.Trace().LineText(4, support::CTraceLog::kPlain,
+                                     "User canceled from Host Status PreTranslate Message.");
+        Quit();
+        return true;
+    }
+    if (m.id == plat::msg::KeyDown && m.wParam == plat::vk::Escape && m_transport.Reentry()) m_bEscapeSeen = true;
+    return false;
+}
+
+void CHostWaitDlg::onTimer(std::uint32_t id) {
+    if (id == kTimerId && running()) Tick();
+}
+
+std::int32_t CHostWaitDlg::RunOperation(bool& ended) {
+    switch (m_nOperation) {
+    case kOpen:
+        return m_transport.Open(m_strUserID.c_str(), m_strPassword.c_str(), m_pNotify, nullptr);
+    case kClose:
+        m_transport.Close();
+        return kCommDown;
+    case kRead:
+        return m_transport.Read(m_pBuffer, m_nLength, m_nArg3, m_nArg4, m_pNotify, m_strMarker, m_bReadFlag);
+    case kSend: {
+        // A send ends the box at once, whatever it answers; the box stays busy
+        // until it is shown again.
+        std::int16_t local = m_pNotify ? *m_pNotify : 0;
+        std::int32_t result = m_transport.Send(m_pBuffer, m_nLength, m_nArg3, m_nArg4, &local);
+        if (m_pNotify) *m_pNotify = local;
+        EndWith(result);
+        ended = true;
+        return result;
+    }
+    case kStatus:
+        return m_transport.Status(m_pNotify);
+    default:
+        return 0;
+    }
+}
+
+void CHostWaitDlg::Tick() {
+    if (m_bQuit) return Quit();
+
+    if (m_bSimulation) {
+        ++m_nTicks;
+        if (m_nTrigger == kSimulatedSilence) {
+            if (m_nTicks > 2) ShowNotResponding();
+        } else if (m_nTicks == 1) {
+            EndWith(0);
+        }
+        return;
+    }
+
+    if (m_bBusy) {   // an operation is running inside an earlier tick
+        ++m_nTicks;
+        return;
+    }
+
+    m_bBusy = true;
+    bool ended = false;
+    const std::int32_t result = RunOperation(ended);
+    if (ended) return;
+    ++m_nTicks;
+
+    // Keys typed while the operation ran: only Q and F2 count, once the
+    // not-responding text is up.
+    while (m_nTicks > m_nThreshold) {
+        auto key = plat::messageLoop().peek(plat::msg::KeyDown, plat::msg::KeyDown, true);
+        if (!key) break;
+        if (isQuitKey(*key)) {
+            m_bQuit = true;
+            break;
+        }
+    }
+
+    if (result == kCommWaiting) {
+        if (m_bQuit) {
+            Quit();
+        } else if (m_nTicks > m_nThreshold) {
+            if (m_nTicks == m_nThreshold + 1)
+                m_transport.Trace().LineText(2, support::CTraceLog::kPlain, "Host Status Q Screen started.");
+            ShowNotResponding();
+        }
+    } else if (m_bQuit) {
+        Quit();
+    } else {
+        EndWith(result);
+    }
+    m_bBusy = false;
+}
+
+}  // namespace plover

@@ -1,0 +1,256 @@
+#include "telnet_comm.h"
+
+#include "identify_host_dlg.h"
+#include "plover_strings.h"
+#include "telnet/telnet_filter.h"
+
+#include "platform/message_box.h"
+#include "platform/module_app.h"
+#include "platform/profile.h"
+#include "platform/socket_errors.h"
+#include "support/module_app_access.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace plover {
+
+namespace {
+
+constexpr const char* kProfileSection = "Comm Transport";
+constexpr const char* kHostNameKey = "Host Name";
+constexpr const char* kNoHost = "0.0.0.0";
+constexpr const char* kOwnProfile = "PLOVER.INI";
+constexpr std::uint16_t kTelnetPort = 23;
+constexpr std::size_t kReceiveBlock = 2000;
+
+std::string profileString(const char* section, const char* key, const char* def) {
+    if (plat::ModuleApp* app = support::moduleApp()) return app->getProfileString(section, key, def);
+    return plat::getProfileString(kOwnProfile, section, key, def);
+}
+
+void writeProfile(const char* section, const char* key, const std::string& value) {
+    if (plat::ModuleApp* app = support::moduleApp()) (void)app->writeProfileString(section, key, value);
+    else (void)plat::writeProfileString(kOwnProfile, section, key, value);
+}
+
+std::string printf1(const char* format, const char* a) {
+    char buf[512];
+    std::snprintf(buf, sizeof buf, format, a);
+    return buf;
+}
+
+}  // namespace
+
+CTelnetComm::CTelnetComm() {
+    m_strType = "Telnet";
+    m_strVersion = "Version 2,0,0,6";
+    m_lStatus = kCommDown;
+}
+
+CTelnetComm::~CTelnetComm() = default;
+
+void CTelnetComm::Entered(const char* function) { Trace().Line(3, support::CTraceLog::kEntry, "Entered %s", function); }
+
+void CTelnetComm::Left(const char* function, long value) {
+    Trace().Line(3, support::CTraceLog::kExit, "Left %s (%i)", function, static_cast<int>(value));
+}
+
+void CTelnetComm::ErrorBox(const std::string& text) {
+    plat::messageBox({text, "Plover", plat::MessageIcon::Stop, plat::MessageButtons::Ok, 0});
+}
+
+bool CTelnetComm::SplitHostName(const std::string& hostName, std::string& host, std::uint16_t& port) {
+    host = hostName;
+    port = kTelnetPort;
+    std::size_t colon = hostName.rfind(':');
+    if (colon == std::string::npos) return true;
+    std::string_view digits(hostName.data() + colon + 1, hostName.size() - colon - 1);
+    unsigned value = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value == 0 || value > 65535)
+        return false;
+    host = hostName.substr(0, colon);
+    port = static_cast<std::uint16_t>(value);
+    return true;
+}
+
+bool CTelnetComm::InitCommSettings() {
+    Entered("CTelnetComm::InitCommSettings");
+    m_bSettingsOK = false;
+    auto library = plat::startSocketLibrary();
+    if (!library) {
+        const std::string text = "The socket library could not be started: " + library.error().message;
+        ErrorBox(text);
+        Trace().LineText(1, support::CTraceLog::kPlain, text);
+    } else {
+        m_socketLibrary = library.value();
+        m_strHostName = profileString(kProfileSection, kHostNameKey, kNoHost);
+        if (m_strHostName != kNoHost) {
+            WriteBanner();
+            m_bSettingsOK = true;
+        } else {
+            CIdentifyHostDlg dialog(kNoHost);
+            if (dialog.runModal() == plat::kIdOk) {
+                m_strHostName = dialog.HostText();
+                WriteBanner();
+                m_bSettingsOK = true;
+            }
+        }
+    }
+    Left("CTelnetComm::InitCommSettings", m_bSettingsOK);
+    return m_bSettingsOK;
+}
+
+void CTelnetComm::SaveSettings() {
+    if (!m_strHostName.empty()) writeProfile(kProfileSection, kHostNameKey, m_strHostName);
+}
+
+void CTelnetComm::LogSettings() {
+    support::CTraceLog& t = Trace();
+    t.LineText(1, support::CTraceLog::kEntry, " ****  PLOVER SETTINGS ****");
+    t.LineText(1, support::CTraceLog::kPlain, "Socket library initialized");
+    t.Line(1, support::CTraceLog::kPlain, "Version       %d", m_socketLibrary.version);
+    t.Line(1, support::CTraceLog::kPlain, "High Version  %d", m_socketLibrary.highVersion);
+    t.Line(1, support::CTraceLog::kPlain, "Description   %s", m_socketLibrary.description.c_str());
+    t.Line(1, support::CTraceLog::kPlain, "System Status %s", m_socketLibrary.systemStatus.c_str());
+    t.Line(1, support::CTraceLog::kPlain, "Max Sockets   %d", m_socketLibrary.maxSockets);
+    t.Line(1, support::CTraceLog::kPlain, "Host          %s", m_strHostName.c_str());
+    t.LineText(1, support::CTraceLog::kExit, " ****  PLOVER SETTINGS ****");
+}
+
+std::int32_t CTelnetComm::Open(const char* userId, const char* password, std::int16_t*, const char*) {
+    Entered("CTelnetComm::Open");
+    Close();
+    const char* missing = !userId ? "pszUserID" : !password ? "pszPassword" : nullptr;
+    if (missing) {
+        ErrorBox(FormatInserts(LoadPloverString(kNullPointer), missing, "CTelnetComm::Open") +
+                 LoadPloverString(kReportThis));
+    } else if (m_strHostName == kNoHost) {
+        ErrorBox(LoadPloverString(kNoHostName));
+        Trace().LineText(1, support::CTraceLog::kPlain, LoadPloverString(kNoHostName));
+    } else {
+        m_pSocket = std::make_unique<CTelnetSocket>(Trace());
+        plat::StreamSocket& s = m_pSocket->Socket();
+        if (auto created = s.create(); !created) {
+            const std::string text = "The local socket could not be created: " + created.error().message;
+            ErrorBox(text);
+            Trace().LineText(1, support::CTraceLog::kPlain, text);
+        } else {
+            Trace().Line(2, support::CTraceLog::kPlain, "Created%s", " local socket");
+            (void)s.setKeepAlive(true);
+            // Each message leaves in three writes (text, CR LF, GA): without
+            // this, Nagle and the host's delayed ACK hold the last one back.
+            (void)s.setNoDelay(true);
+            std::string host;
+            std::uint16_t port = kTelnetPort;
+            plat::Result<void> connected = SplitHostName(m_strHostName, host, port)
+                                               ? s.connect(host, port)
+                                               : plat::Result<void>(plat::Error{11001, "bad port"});
+            if (connected) {
+                Trace().Line(2, support::CTraceLog::kPlain, "Connected to %s", m_strHostName.c_str());
+                m_lStatus = kCommDone;
+                SendOpeningNegotiation(*this);
+            } else {
+                const int code = connected.error().code;
+                char text[1024];
+                std::snprintf(text, sizeof text, LoadPloverString(kCouldNotConnect), m_strHostName.c_str(), code,
+                              std::string(plat::wsaErrorName(code)).c_str());
+                Trace().LineText(1, support::CTraceLog::kPlain, text);
+                ErrorBox(text);
+            }
+        }
+    }
+    if (m_lStatus != kCommDone) Close();
+    Left("CTelnetComm::Open", m_lStatus);
+    return m_lStatus;
+}
+
+void CTelnetComm::Close() {
+    Trace().Line(3, support::CTraceLog::kEntry, "Entered %s", "CTelnetComm::Close");
+    m_pSocket.reset();
+    m_lStatus = kCommDown;
+    Trace().Line(3, support::CTraceLog::kExit, "Left %s", "CTelnetComm::Close");
+}
+
+std::int32_t CTelnetComm::Status(std::int16_t*) {
+    Entered("CTelnetComm::Status");
+    Left("CTelnetComm::Status", m_lStatus);
+    return m_lStatus;
+}
+
+bool CTelnetComm::SendExc(std::string_view bytes) {
+    Trace().LineText(3, support::CTraceLog::kEntry, "Entered CTelnetComm::SendExc");
+    if (m_pSocket && m_lStatus == kCommDone) {
+        if (auto sent = m_pSocket->Socket().sendAll(bytes); !sent) {
+            Trace().LineText(1, support::CTraceLog::kPlain, sent.error().message.substr(0, 255));
+            plat::messageBox({LoadPloverString(kSendError), "Plover", plat::MessageIcon::None, plat::MessageButtons::Ok, 0});
+            m_lStatus = kCommDown;
+            m_pSocket->Socket().close();
+        }
+    }
+    Trace().Line(3, support::CTraceLog::kExit, "Exiting CTelnetComm::SendExc, (%ld)", static_cast<long>(m_lStatus));
+    return m_lStatus == kCommDone;
+}
+
+bool CTelnetComm::Tracing(int level) const {
+    return m_pTrace && m_pTrace->Mode() != 0 && level <= m_pTrace->Verbosity();
+}
+
+void CTelnetComm::Trace(int level, int kind, std::string_view text) { CCommTransport::Trace().LineText(level, kind, text); }
+
+std::int32_t CTelnetComm::Send(const char* buffer, std::int16_t length, std::int16_t, std::int16_t, std::int16_t*) {
+    Entered("CTelnetComm::Send");
+    if (length < 0) {
+        const std::string text = printf1(LoadPloverString(kInvalidLength), "CTelnetComm::Send");
+        ErrorBox(text);
+        Trace().LineText(1, support::CTraceLog::kPlain, text);
+        m_lStatus = kCommDown;
+    } else {
+        Trace().Line(4, support::CTraceLog::kPlain, "Sending %i bytes:", length);
+        std::string_view message(buffer ? buffer : "", buffer ? static_cast<std::size_t>(length) : 0);
+        if (Trace().Mode() != 0) {
+            Trace().RawAppend(message);
+            Trace().RawAppend("\r\n");
+        }
+        bool sent = SendExc(message);
+        bool endsWithCrLf = message.size() >= 2 && message.substr(message.size() - 2) == "\r\n";
+        if (sent && !endsWithCrLf) sent = SendExc("\r\n");
+        if (sent && !m_bGoAheadSuppressed) SendOption(249 /* GA */, -1, *this);
+    }
+    Left("CTelnetComm::Send", m_lStatus);
+    return m_lStatus;
+}
+
+std::int32_t CTelnetComm::Read(char* buffer, std::int16_t length, std::int16_t, std::int16_t, std::int16_t*,
+                               std::string_view marker, bool) {
+    Entered("CTelnetComm::Read");
+    Trace().Line(4, support::CTraceLog::kPlain, "EOM marker = \"%s\"", std::string(marker).c_str());
+    if (!m_pSocket || !m_pSocket->m_bDataReady) {
+        m_lStatus = kCommWaiting;
+    } else {
+        m_lStatus = kCommDone;
+        char block[kReceiveBlock + 1] = {};
+        const std::size_t room = length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), kReceiveBlock) : 0;
+        int n = m_pSocket->Receive(block, room);
+        Trace().Line(3, support::CTraceLog::kPlain, "Read %d bytes, %d for current read...", n, n + m_reply.length);
+        if (n == CTelnetSocket::kFailed) {
+            Trace().LineText(1, support::CTraceLog::kPlain, m_pSocket->LastErrorText());
+            m_lStatus = kCommDown;
+            m_pSocket->Socket().close();
+            Trace().LineText(1, support::CTraceLog::kPlain, LoadPloverString(kReadError));
+            plat::messageBox({LoadPloverString(kReadError), "Plover", plat::MessageIcon::None, plat::MessageButtons::Ok, 0});
+        } else if (n <= 0) {
+            m_lStatus = kCommWaiting;
+        } else {
+            if (!StripProtocolData(block, n, *this)) return kCommDown;
+            m_lStatus = FrameReply(m_reply, std::string_view(block, static_cast<std::size_t>(n)), buffer, length, marker,
+                                   *this);
+            if (m_lStatus == kCommDone) m_pSocket->m_bDataReady = false;
+        }
+    }
+    Left("CTelnetComm::Read", m_lStatus);
+    return m_lStatus;
+}
+
+}  // namespace plover

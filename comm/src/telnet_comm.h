@@ -1,0 +1,64 @@
+// CTelnetComm: the Telnet transport to the host.
+//
+// One TCP connection to the host's Telnet port (23, or the port after a ':'
+// in "Host Name"), opened and closed on request. Requests go out through
+// SendExc; replies are gathered by Read, one non-blocking receive per call,
+// filtered of the Telnet protocol and framed by end-of-message markers. It is
+// the Telnet core's TelnetEvents: the core's sends and trace lines come here.
+#pragma once
+
+#include "comm_transport.h"
+#include "telnet/telnet_events.h"
+#include "telnet_socket.h"
+
+#include "platform/socket.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace plover {
+
+class CTelnetComm : public CCommTransport, public TelnetEvents {
+public:
+    CTelnetComm();
+    ~CTelnetComm() override;
+
+    std::int32_t Open(const char* userId, const char* password, std::int16_t* notify, const char* reserved) override;
+    std::int32_t Send(const char* buffer, std::int16_t length, std::int16_t arg3, std::int16_t arg4,
+                      std::int16_t* notify) override;
+    std::int32_t Read(char* buffer, std::int16_t length, std::int16_t arg3, std::int16_t arg4, std::int16_t* notify,
+                      std::string_view marker, bool flag) override;
+    std::int32_t Status(std::int16_t* notify) override;
+    void Close() override;
+    bool InitCommSettings() override;
+    void SaveSettings() override;
+    void LogSettings() override;
+
+    using CCommTransport::Trace;
+
+    // TelnetEvents
+    bool SendExc(std::string_view bytes) override;
+    bool Tracing(int level) const override;
+    void Trace(int level, int kind, std::string_view text) override;
+    void SetGoAheadSuppressed() override { m_bGoAheadSuppressed = true; }
+
+    const std::string& HostName() const { return m_strHostName; }
+    void SetHostName(std::string name) { m_strHostName = std::move(name); }
+    bool GoAheadSuppressed() const { return m_bGoAheadSuppressed; }
+
+    // The host and port a "Host Name" stands for: "name", "name:port".
+    static bool SplitHostName(const std::string& hostName, std::string& host, std::uint16_t& port);
+
+private:
+    void Entered(const char* function);
+    void Left(const char* function, long value);
+    void ErrorBox(const std::string& text);
+
+    std::string m_strHostName;
+    bool m_bGoAheadSuppressed = false;
+    plat::SocketLibraryInfo m_socketLibrary;
+    std::unique_ptr<CTelnetSocket> m_pSocket;
+};
+
+}  // namespace plover
