@@ -21,7 +21,16 @@ PACKAGES=(
   libgtest-dev   # unit tests: GoogleTest
   libgmock-dev   # unit tests: GoogleMock
   libbenchmark-dev  # benchmarks: Google Benchmark
+  inetutils-telnetd # tests: a real Telnet server as the host's peer
+  socat          # tests: runs the Telnet server on a loopback port
+  openssl        # tests: the certificate netkit's telnetd insists on
 )
+
+# A second real Telnet server, netkit's, comes from package telnetd-ssl. It
+# conflicts with inetutils-telnetd as an installed package, so it is only
+# unpacked into the build tree.
+NETKIT_PACKAGE=telnetd-ssl
+TEST_PEERS_DIR=build/test-peers
 
 missing_packages() {
   local p
@@ -42,8 +51,32 @@ install_missing() {
   echo "Installing: $missing"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q
+  # Installing a server package must not start one (inetd for telnetd): a
+  # policy that refuses every service start, for the time of the install.
+  local made_policy=
+  if [ ! -e /usr/sbin/policy-rc.d ]; then
+    printf '#!/bin/sh\nexit 101\n' > /usr/sbin/policy-rc.d
+    chmod +x /usr/sbin/policy-rc.d
+    made_policy=1
+  fi
   # shellcheck disable=SC2086
   apt-get install -y -q --no-install-recommends $missing
+  [ -n "$made_policy" ] && rm -f /usr/sbin/policy-rc.d
+  return 0
+}
+
+fetch_test_peers() {
+  [ -x "$TEST_PEERS_DIR/netkit/usr/sbin/in.telnetd" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "Not root: the netkit telnetd peer is not fetched; its test will be skipped." >&2
+    return 0
+  fi
+  mkdir -p "$TEST_PEERS_DIR"
+  (
+    cd "$TEST_PEERS_DIR"
+    apt-get download -q "$NETKIT_PACKAGE" >/dev/null
+    dpkg-deb -x "$NETKIT_PACKAGE"_*.deb netkit
+  ) || echo "Could not fetch $NETKIT_PACKAGE; the netkit telnetd test will be skipped." >&2
 }
 
 build() {
@@ -81,6 +114,7 @@ command=${1:-}
 case "$command" in
   test)
     install_missing
+    fetch_test_peers
     build default
     run_tests default
     build sanitize
