@@ -62,6 +62,29 @@ void CNativeHost::Close() {
     COfflineHost::Close();
 }
 
+std::int32_t CNativeHost::Open() {
+    // The login to the host's operating system comes with the host session;
+    // until then opening is the comm transport's alone, and without one the
+    // host stays off-line.
+    std::int16_t scratch = 0;
+    lStatus = pComm ? pComm->Open(FieldText(rec_.szHostLoginID), FieldText(rec_.szHostLoginPassword), &scratch)
+                    : kHostOffLine;
+    return COfflineHost::Open();
+}
+
+std::int32_t CNativeHost::Post() {
+    // A command without a host code is never sent.
+    if (!TranLookup()) return kHostNoCode;
+    return COfflineHost::Post();
+}
+
+bool CNativeHost::TranLookup() {
+    // The translation map is filled from the host database at start-up; until
+    // that is loaded no command has a host code.
+    pCurrentEntry = nullptr;
+    return false;
+}
+
 std::int32_t CNativeHost::ReadReply(char* buffer, std::int32_t length, std::int32_t) {
     if (lStatus == kHostOk && !bManualOffLine && pComm) {
         std::int16_t scratch = 0;

@@ -24,6 +24,9 @@ public:
     ~CNativeHost() override;
 
     void Close() override;
+    std::int32_t Open() override;
+    std::int32_t Post() override;
+    bool TranLookup() override;
     std::int32_t ReadReply(char* buffer, std::int32_t length, std::int32_t unused) override;
     std::int32_t SendRequest(const char* text, std::int32_t length) override;
     std::int32_t GetStatus(std::int16_t which) override;

@@ -47,12 +47,8 @@ protected:
     NativeHostTest() {
         (void)testing::Workstation();
         testing::RemoveFile(bankIni);
-        testing::RemoveFile(testing::Workstation().windowsDir + "/Corvid.ini");
     }
-    ~NativeHostTest() override {
-        testing::RemoveFile(bankIni);
-        testing::RemoveFile(testing::Workstation().windowsDir + "/Corvid.ini");
-    }
+    ~NativeHostTest() override { testing::RemoveFile(bankIni); }
 
     const std::string bankIni = support::BankIniPath();
 };
@@ -93,7 +89,9 @@ TEST_F(NativeHostTest, FormatAccountKeepsDigitsUnlessSimulating) {
     EXPECT_EQ(host.FormatAccount("", true), std::string(16, '0'));
     // The setting is read each time, from the teller application's file.
     testing::WriteSetting("Corvid.ini", "Simulation", "1");
-    EXPECT_EQ(host.FormatAccount("12-345 67", true), "000000012-345 67");
+    std::string simulated = host.FormatAccount("12-345 67", true);
+    testing::WriteSetting("Corvid.ini", "Simulation", "0");
+    EXPECT_EQ(simulated, "000000012-345 67");
 }
 
 TEST_F(NativeHostTest, TheCommDescriptionNamesReversalsReentriesAndOverrides) {
@@ -152,15 +150,40 @@ TEST_F(NativeHostTest, CloseClosesTheTransportAndGoesOffLine) {
     ASSERT_EQ(fake.calls.size(), 1u);
     EXPECT_EQ(fake.calls[0].dispid, 4);
     EXPECT_EQ(host.LastStatus(), -2);
-    EXPECT_EQ(host.Post(), -2);
     EXPECT_EQ(host.OnLineItemText(), "Activate &On-Line");
 }
 
 TEST_F(NativeHostTest, WithoutATransportNothingPretendsToReachAHost) {
     CommDriver unbound;
     CNativeHost host(&unbound);
+    EXPECT_EQ(host.Open(), -2);
     EXPECT_EQ(host.GetStatus(0), -2);
     EXPECT_EQ(unbound.GetType(), "");
+    EXPECT_EQ(host.OnLineItemText(), "Activate &On-Line");
+}
+
+TEST_F(NativeHostTest, ACommandWithoutAHostCodeIsNeverSent) {
+    plat::DispatchPtr transport(new FakeTransport);
+    auto& fake = static_cast<FakeTransport&>(*transport);
+    CommDriver driver;
+    driver.Attach(transport);
+    CNativeHost host(&driver);
+    EXPECT_EQ(host.Post(), 1);
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(NativeHostTest, OpenHandsTheHostLoginToTheTransport) {
+    plat::DispatchPtr transport(new FakeTransport);
+    auto& fake = static_cast<FakeTransport&>(*transport);
+    CommDriver driver;
+    driver.Attach(transport);
+    CNativeHost host(&driver);
+    std::memcpy(host.Record().szHostLoginID, "teller7", 8);
+    EXPECT_EQ(host.Open(), 0);
+    ASSERT_EQ(fake.calls.size(), 1u);
+    EXPECT_EQ(fake.calls[0].dispid, 1);
+    EXPECT_EQ(fake.text(0, 0), "teller7");
+    EXPECT_EQ(host.OnLineItemText(), "&X Off-Line");
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #include "test_workstation.h"
 
 #include "platform/profile.h"
-#include "support/product_path.h"
+#include "host_app.h"
 
 #include <gtest/gtest.h>
 
@@ -41,9 +41,9 @@ const TestWorkstation& Workstation() {
         TestWorkstation w{makeTempDirectory("marten-windows"), makeTempDirectory("marten-product")};
         setenv("CORVID_WINDOWS_DIR", w.windowsDir.c_str(), 1);
         std::filesystem::current_path(w.productDir);
-        // As a module load does: record the product directory, so the product's
-        // files are found there.
-        support::FindProductPath();
+        // As a module load and start-up do: the application object records the
+        // product directory, then switches its profile to Corvid.ini.
+        marten::HostApp().initInstance();
         return w;
     }();
     return ws;
