@@ -1,0 +1,129 @@
+// tellerctl as the client of "Plover.CommTarget" against hostsim: open, send,
+// read and close through the wait screen, with a UI script standing in for
+// the teller where the host does not answer.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A request with the host code at positions 5-8 and the account at 48-59.
+std::string request(const std::string& code, const std::string& account) {
+    std::string r(191, '0');
+    r.replace(5, 4, code);
+    r.replace(48, 12, account);
+    return r;
+}
+
+class TellerctlWithPlover : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tellerctl-plover-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        fs::create_directories(dir_ + "/windows");
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            execl(CORVID_HOSTSIM, "hostsim", "--listen", "127.0.0.1:0", "--no-login", "--rules",
+                  CORVID_SOURCE_DIR "/data/hostsim/rules.txt", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char line[128] = {};
+        std::size_t n = 0;
+        while (n < sizeof line - 1 && read(out[0], line + n, 1) == 1 && line[n] != '\n') ++n;
+        close(out[0]);
+        const char* colon = std::strrchr(line, ':');
+        ASSERT_NE(colon, nullptr) << "hostsim did not say where it listens";
+        std::ofstream(dir_ + "/windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:" << (colon + 1) << "\n";
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        fs::remove_all(dir_);
+    }
+
+    int tellerctl(const std::string& args, std::string& out) {
+        std::string command = "cd " + dir_ + " && CORVID_WINDOWS_DIR=" + dir_ + "/windows " CORVID_TELLERCTL
+                              " --progid Plover.CommTarget --timeout 60 " + args + " 2>/dev/null";
+        FILE* p = popen(command.c_str(), "r");
+        char buf[4096];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+        int status = pclose(p);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    std::string file(const std::string& name) {
+        std::ifstream in(dir_ + "/" + name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string dir_;
+    pid_t pid_ = -1;
+};
+
+TEST_F(TellerctlWithPlover, OpensSendsReadsAndCloses) {
+    std::ofstream(dir_ + "/calls.txt") << "Open \"\" \"\" 0 \"\"\n"
+                                       << "Read 0 1219 0 0 0 \"~E\" 1\n"
+                                       << "Send \"" << request("1001", "000000012345") << "\" 191 0 0 0\n"
+                                       << "Read 0 1219 0 0 0 \"~E\" 1\n"
+                                       << "Close\n";
+    std::string out;
+    EXPECT_EQ(tellerctl("--script calls.txt --transcript shown.jsonl", out), 0) << out;
+    EXPECT_NE(out.find(R"({"member":"Open","dispid":1,"result":0})"), std::string::npos) << out;
+    EXPECT_NE(out.find(R"({"member":"Send","dispid":2,"result":0})"), std::string::npos) << out;
+    // The reply's text, kind first, is handed back in the caller's buffer.
+    EXPECT_NE(out.find(R"("buffer":"A)"), std::string::npos) << out;
+    std::string shown = file("shown.jsonl");
+    EXPECT_NE(shown.find("Sending to host..."), std::string::npos);
+    EXPECT_NE(shown.find("Reading from host..."), std::string::npos);
+}
+
+TEST_F(TellerctlWithPlover, TheTellerQuitsAHostThatDoesNotAnswer) {
+    std::ofstream(dir_ + "/calls.txt") << "Open \"\" \"\" 0 \"\"\n"
+                                       << "Read 0 1219 0 0 0 \"~E\" 1\n"
+                                       << "Send \"" << request("1001", "000000000104") << "\" 191 0 0 0\n"
+                                       << "Read 0 1219 0 0 0 \"~E\" 1\n";
+    std::ofstream(dir_ + "/ui.txt") << "# the wait screen has no caption: match its text\n"
+                                    << "on text \"Host is not responding\"\n"
+                                    << "  press \"Quit\"\n";
+    std::string out;
+    EXPECT_EQ(tellerctl("--script calls.txt --ui ui.txt --transcript shown.jsonl", out), 0) << out;
+    EXPECT_NE(out.find(R"({"member":"Read","dispid":7,"result":-2,"buffer":"")"), std::string::npos) << out;
+    std::string shown = file("shown.jsonl");
+    EXPECT_NE(shown.find("not responding after\\u00A06 seconds"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(R"("action":"press","target":"Quit")"), std::string::npos) << shown;
+}
+
+TEST_F(TellerctlWithPlover, ARefusedConnectionIsExplained) {
+    std::ofstream(dir_ + "/windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:1\n";
+    std::string out;
+    EXPECT_EQ(tellerctl("--transcript shown.jsonl 'Open \"\" \"\" 0 \"\"'", out), 0) << out;
+    EXPECT_NE(out.find(R"("result":-2)"), std::string::npos) << out;
+    std::string shown = file("shown.jsonl");
+    EXPECT_NE(shown.find("Couldn't connect to host 127.0.0.1:1\\n\\nError code = 10061 (WSAECONNREFUSED)"),
+              std::string::npos)
+        << shown;
+}
+
+}  // namespace
