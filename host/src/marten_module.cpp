@@ -6,6 +6,10 @@
 #include "host_app.h"
 #include "offline_host.h"
 
+#include "platform/module_version.h"
+
+CORVID_MODULE_VERSION(2, 1, 0, 5)
+
 namespace {
 
 const bool engineReady = [] {

@@ -4,10 +4,13 @@
 #include "../sample_object.h"
 
 #include "platform/module_app.h"
+#include "platform/module_version.h"
 #include "platform/server_module.h"
 
 #include <cstdio>
 #include <cstdlib>
+
+CORVID_MODULE_VERSION(3, 14, 15, 926)
 
 namespace {
 
