@@ -51,6 +51,14 @@ protected:
     ~NativeHostTest() override { testing::RemoveFile(bankIni); }
 
     const std::string bankIni = support::BankIniPath();
+    // A transport that records what the engine asks of it.
+    plat::DispatchPtr transport{new FakeTransport};
+    FakeTransport& fake = static_cast<FakeTransport&>(*transport);
+    CommDriver driver = [this] {
+        CommDriver d;
+        d.Attach(transport);
+        return d;
+    }();
 };
 
 TEST_F(NativeHostTest, AMissingConfigurationGivesTheDefaults) {
@@ -95,10 +103,6 @@ TEST_F(NativeHostTest, FormatAccountKeepsDigitsUnlessSimulating) {
 }
 
 TEST_F(NativeHostTest, TheCommDescriptionNamesReversalsReentriesAndOverrides) {
-    plat::DispatchPtr transport(new FakeTransport);
-    auto& fake = static_cast<FakeTransport&>(*transport);
-    CommDriver driver;
-    driver.Attach(transport);
     CNativeHost host(&driver);
     host.Record().nReversal = 1;
     host.SetCommDescription("Deposit", 2);
@@ -115,10 +119,6 @@ TEST_F(NativeHostTest, TheCommDescriptionNamesReversalsReentriesAndOverrides) {
 }
 
 TEST_F(NativeHostTest, SendsAndReadsThroughTheTransportWhileOnLine) {
-    plat::DispatchPtr transport(new FakeTransport);
-    auto& fake = static_cast<FakeTransport&>(*transport);
-    CommDriver driver;
-    driver.Attach(transport);
     CNativeHost host(&driver);
 
     EXPECT_EQ(host.SendRequest("REQUEST", 7), 0);
@@ -141,10 +141,6 @@ TEST_F(NativeHostTest, SendsAndReadsThroughTheTransportWhileOnLine) {
 }
 
 TEST_F(NativeHostTest, CloseClosesTheTransportAndGoesOffLine) {
-    plat::DispatchPtr transport(new FakeTransport);
-    auto& fake = static_cast<FakeTransport&>(*transport);
-    CommDriver driver;
-    driver.Attach(transport);
     CNativeHost host(&driver);
     host.Close();
     ASSERT_EQ(fake.calls.size(), 1u);
@@ -163,20 +159,12 @@ TEST_F(NativeHostTest, WithoutATransportNothingPretendsToReachAHost) {
 }
 
 TEST_F(NativeHostTest, ACommandWithoutAHostCodeIsNeverSent) {
-    plat::DispatchPtr transport(new FakeTransport);
-    auto& fake = static_cast<FakeTransport&>(*transport);
-    CommDriver driver;
-    driver.Attach(transport);
     CNativeHost host(&driver);
     EXPECT_EQ(host.Post(), 1);
     EXPECT_TRUE(fake.calls.empty());
 }
 
 TEST_F(NativeHostTest, OpenHandsTheHostLoginToTheTransport) {
-    plat::DispatchPtr transport(new FakeTransport);
-    auto& fake = static_cast<FakeTransport&>(*transport);
-    CommDriver driver;
-    driver.Attach(transport);
     CNativeHost host(&driver);
     std::memcpy(host.Record().szHostLoginID, "teller7", 8);
     EXPECT_EQ(host.Open(), 0);

@@ -1,6 +1,7 @@
 #include "platform/dispatch.h"
 
 #include "platform/dispatch_table.h"
+#include "ini_document.h"
 #include "running_objects_internal.h"
 
 #include <cctype>
@@ -36,14 +37,8 @@ std::uint32_t Dispatch::release() {
 }
 
 std::optional<DispId> Dispatch::dispIdOf(std::string_view name) const {
-    for (const MemberInfo& m : members()) {
-        if (m.name.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < name.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(m.name[i])) ==
-                   std::tolower(static_cast<unsigned char>(name[i]));
-        if (same) return m.dispid;
-    }
+    for (const MemberInfo& m : members())
+        if (detail::equalsNoCase(m.name, name)) return m.dispid;
     return std::nullopt;
 }
 

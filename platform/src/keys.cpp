@@ -1,5 +1,7 @@
 #include "platform/keys.h"
 
+#include "ini_document.h"
+
 #include <array>
 #include <cctype>
 #include <string>
@@ -7,6 +9,8 @@
 namespace plat::vk {
 
 namespace {
+
+using detail::equalsNoCase;
 
 struct KeyName {
     std::uint32_t key;
@@ -20,13 +24,6 @@ constexpr std::array kNames{
     KeyName{Insert, "Insert"}, KeyName{Delete, "Delete"},
 };
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "platform/registry.h"
 
+#include "ini_document.h"
 #include "platform/directories.h"
 #include "platform/profile.h"
 #include "platform/status.h"
@@ -54,14 +55,8 @@ Result<void> unregisterClass(std::string_view progId) {
 
 std::optional<ClassRegistration> findByProgId(std::string_view progId) {
     std::string file = registryPath();
-    for (const std::string& section : profileSections(file)) {
-        if (section.size() != progId.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < section.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(section[i])) ==
-                   std::tolower(static_cast<unsigned char>(progId[i]));
-        if (same) return entryOf(file, section);
-    }
+    for (const std::string& section : profileSections(file))
+        if (detail::equalsNoCase(section, progId)) return entryOf(file, section);
     return std::nullopt;
 }
 

@@ -3,6 +3,8 @@
 #include "platform/dispatch.h"
 #include "platform/regional.h"
 
+#include "ini_document.h"
+
 #include <array>
 #include <cctype>
 #include <cerrno>
@@ -16,6 +18,8 @@
 namespace plat {
 
 namespace {
+
+using detail::equalsNoCase;
 
 struct TypeName {
     VarType type;
@@ -69,13 +73,6 @@ std::optional<double> parseNumber(const std::string& text) {
     return std::nullopt;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 Status toInteger(const Variant& in, double lo, double hi, double& out) {
     std::optional<double> n = numberOf(in);
