@@ -17,6 +17,12 @@ using support::CTraceLog;
 
 bool direct(const std::int16_t* notify, bool simulation) { return notify && *notify == kNoNotify && !simulation; }
 
+// The one wait screen may already be up: a call that reached us from a
+// message its loop dispatched. Showing it again would end the operation
+// underneath with this one's result, so this call is told the transport is
+// busy instead (a caller tries again on 1000).
+constexpr std::int32_t kScreenBusy = kCommWaiting;
+
 }  // namespace
 
 CCommTarget::CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, bool simulation)
@@ -43,7 +49,9 @@ std::int32_t CCommTarget::Open(const char* userId, const char* password, std::in
     Trace().LineText(1, CTraceLog::kPlain, "Receive legend:");
     Trace().LineText(1, CTraceLog::kPlain, m_strReceiveLegend);
     std::int32_t result = kCommNotInitialised;
-    if (m_transport.SettingsOK()) {
+    if (m_waitScreen.running()) {
+        result = kScreenBusy;
+    } else if (m_transport.SettingsOK()) {
         m_waitScreen.Prepare(CHostWaitDlg::kOpen);
         m_waitScreen.m_strUserID = userId ? userId : "";
         m_waitScreen.m_strPassword = password ? password : "";
@@ -71,6 +79,8 @@ std::int32_t CCommTarget::Send(const char* message, std::int16_t length, std::in
         Trace().LineText(1, CTraceLog::kEntry, "*psReturn = HOST_NONOTIFY");
         std::int16_t copy = *notify;
         result = m_transport.Send(message, length, arg3, arg4, &copy);
+    } else if (m_waitScreen.running()) {
+        result = kScreenBusy;
     } else {
         Trace().LineText(1, CTraceLog::kEntry, "Performing dialog notification");
         m_waitScreen.Prepare(CHostWaitDlg::kSend);
@@ -93,6 +103,7 @@ std::int32_t CCommTarget::Status(std::int16_t* notify) {
     StartSection();
     Trace().LineText(2, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Status <<<<<<<<<");
     if (direct(notify, m_bSimulation)) return m_transport.GetStatus();
+    if (m_waitScreen.running()) return kScreenBusy;
     m_waitScreen.Prepare(CHostWaitDlg::kStatus);
     m_waitScreen.m_pNotify = notify;
     m_waitScreen.m_bSimulation = m_bSimulation;
@@ -103,6 +114,7 @@ std::int32_t CCommTarget::Status(std::int16_t* notify) {
 
 void CCommTarget::Close() {
     if (m_transport.GetStatus() == kCommDown) return;   // nothing to close
+    if (m_waitScreen.running()) return;                 // an operation is under way
     StartSection();
     Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Close <<<<<<<<<");
     m_waitScreen.Prepare(CHostWaitDlg::kClose);
@@ -139,6 +151,8 @@ std::int32_t CCommTarget::Read(std::int32_t* bufferAddress, std::int16_t length,
     std::int32_t result;
     if (direct(notify, m_bSimulation)) {
         result = m_transport.Read(buffer, length, arg3, arg4, notify, markers, flag.value != 0);
+    } else if (m_waitScreen.running()) {
+        result = kScreenBusy;
     } else {
         m_waitScreen.Prepare(CHostWaitDlg::kRead);
         m_waitScreen.m_pBuffer = buffer;

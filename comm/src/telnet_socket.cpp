@@ -2,6 +2,8 @@
 
 #include "platform/socket_errors.h"
 
+#include <string>
+
 namespace plover {
 
 CTelnetSocket::CTelnetSocket(support::CTraceLog& trace) : m_trace(trace) {
@@ -14,6 +16,13 @@ int CTelnetSocket::Receive(char* buffer, std::size_t max) {
         m_lastError = plat::wsa::InProgress;
         return 0;
     }
+    if (m_pendingError) {
+        m_lastError = m_pendingError;
+        m_pendingError = 0;
+        m_lastErrorText = "cannot receive: error " + std::to_string(m_lastError) + " (" +
+                          std::string(plat::wsaErrorName(m_lastError)) + ")";
+        return kFailed;
+    }
     auto n = m_socket.receive(buffer, max);
     if (n) return static_cast<int>(n.value());
     m_lastError = n.error().code;
@@ -23,6 +32,10 @@ int CTelnetSocket::Receive(char* buffer, std::size_t max) {
 
 void CTelnetSocket::OnReceive(int errorCode) {
     m_trace.Line(2, support::CTraceLog::kEntry, "iErrorCode = %d", errorCode);
+    // A reset connection comes as this notification's error, and the socket
+    // has then forgotten it: the next receive would read a plain end of data,
+    // and the read would wait for ever. That receive reports it instead.
+    if (errorCode != 0) m_pendingError = errorCode;
     m_bDataReady = true;
 }
 

@@ -21,8 +21,9 @@ public:
     plat::StreamSocket& Socket() { return m_socket; }
 
     // One non-blocking receive: the byte count; kNothingWaiting when nothing
-    // is there; kFailed on an error (LastError() says which); 0 both when the
-    // host closed and while a blocking call is under way on the socket.
+    // is there; kFailed on an error (LastError() says which), also one that
+    // came with the last notification; 0 both when the host closed and while
+    // a blocking call is under way on the socket.
     int Receive(char* buffer, std::size_t max);
 
     int LastError() const { return m_lastError; }
@@ -35,6 +36,7 @@ private:
 
     plat::StreamSocket m_socket;
     support::CTraceLog& m_trace;
+    int m_pendingError = 0;   // reported by a notification, not yet by a receive
     int m_lastError = 0;
     std::string m_lastErrorText;
 };

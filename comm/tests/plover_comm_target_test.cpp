@@ -1,0 +1,262 @@
+// The automation object: which calls go through the wait screen, what the
+// caller gets back, what simulation plays and what the trace shows.
+#include "plover_test_support.h"
+
+#include "telnet_comm.h"
+
+#include "platform/auto_string.h"
+#include "platform/variant.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace plover_test {
+namespace {
+
+using plover::CHostWaitDlg;
+using plover::CTelnetComm;
+
+bool opened(const std::string& transcript) { return transcript.find("\"event\":\"open\"") != std::string::npos; }
+
+// A trace line written with its timing at the end ("... 1000 ms").
+bool hasTimedLine(const std::string& trace, const std::string& start) {
+    for (std::size_t at = trace.find(start); at != std::string::npos; at = trace.find(start, at + 1)) {
+        if (at != 0 && trace[at - 1] != '\n') continue;
+        const std::size_t end = trace.find('\n', at);
+        const std::string rest = trace.substr(at + start.size(), end - at - start.size());
+        if (!rest.empty() && rest[0] == ' ' && rest.find(" ms") != std::string::npos) return true;
+    }
+    return false;
+}
+
+class CommTarget : public ClockedWorkstation {
+protected:
+    void SetUp() override {
+        ClockedWorkstation::SetUp();
+        for (plover::CCommTransport* t : {static_cast<plover::CCommTransport*>(&fake), static_cast<plover::CCommTransport*>(&telnet)}) {
+            t->ReadSettings();
+            t->Trace().SetFileName("1");
+        }
+        fake.screen = &fakeScreen;
+    }
+
+    std::int32_t read(Target& target, char* buffer, std::int16_t length, std::int16_t notify) {
+        plat::AutoString marker = plat::AutoString::fromAnsi("~E");
+        return target->Read(reinterpret_cast<std::int32_t*>(buffer), length, 0, 0, &notify, &marker, plat::Bool::of(true));
+    }
+
+    // The real transport, connected to a host played by the test.
+    void connect(PlainHost& host) {
+        telnet.SetHostName(host.hostName());
+        std::int16_t notify = 1;
+        ASSERT_EQ(telnet.Open("", "", &notify, nullptr), 0);
+        ASSERT_TRUE(host.accept());
+        ASSERT_EQ(host.read(8), std::string("\xff\xfe\x01\xff\xfb\x03\xff\xf9", 8));
+    }
+
+    FakeTransport fake;
+    CHostWaitDlg fakeScreen{fake};
+    CTelnetComm telnet;
+    CHostWaitDlg telnetScreen{telnet};
+};
+
+TEST_F(CommTarget, ANeverOpenedConnectionIsDownAndClosingItDoesNothing) {
+    Target target(telnet, telnetScreen, false);
+    std::int16_t notify = 1;
+    EXPECT_EQ(target->Status(&notify), -2);
+    target->Close();
+    EXPECT_EQ(trace().find("Close"), std::string::npos) << trace();
+    EXPECT_FALSE(opened(transcript())) << transcript();
+}
+
+TEST_F(CommTarget, TheTransportsNamesAndReplyLength) {
+    Target target(telnet, telnetScreen, false);
+    EXPECT_EQ(target->GetType().toAnsi(), "Telnet");
+    EXPECT_EQ(target->GetVersion().toAnsi(), "Version 2,0,0,6");
+    EXPECT_EQ(target->GetReplyLength(), 0);
+}
+
+TEST_F(CommTarget, OpenInSimulationTracesAndReturnsZeroWithoutTheWaitScreen) {
+    fake.SetSettingsInitialised(true);   // as module start does in simulation
+    Target target(fake, fakeScreen, true);
+    target->SetLegend(plat::Bool::of(true), "Deposits out");
+    target->SetLegend(plat::Bool::of(false), "Deposits in");
+    std::int16_t notify = 0;
+    EXPECT_EQ(target->Open("TELLER1", "secret", &notify, ""), 0);
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_FALSE(opened(transcript())) << transcript();
+    const std::string t = trace();
+    EXPECT_TRUE(hasTimedLine(t, ">>>>>>>>>> Entered CCommTarget::Open <<<<<<<<<")) << t;
+    EXPECT_NE(t.find("  - Send legend:\n  - Deposits out\n  - Receive legend:\n  - Deposits in\n"), std::string::npos) << t;
+    // Simulation never initialises the settings, so the traced result is -6.
+    EXPECT_TRUE(hasTimedLine(t, "<<<<<<<<<< Exiting CCommTarget::Open >>>>>>>>> (-6)")) << t;
+}
+
+TEST_F(CommTarget, ACancelledHostDialogLeavesEveryOpenAtMinusSix) {
+    script("on caption \"Telnet Communications - Identify Host\"\n  press \"Cancel\"\n");
+    Target target(telnet, telnetScreen, false);
+    std::int16_t notify = 0;
+    EXPECT_EQ(target->Open("", "", &notify, ""), -6);
+    EXPECT_EQ(target->Open("", "", &notify, ""), -6);
+    const std::string shown = transcript();
+    // The dialog once, the wait screen never.
+    std::size_t dialogs = 0;
+    for (std::size_t at = shown.find("\"event\":\"open\""); at != std::string::npos; at = shown.find("\"event\":\"open\"", at + 1))
+        ++dialogs;
+    EXPECT_EQ(dialogs, 1u) << shown;
+    EXPECT_EQ(shown.find("Opening a connection"), std::string::npos) << shown;
+    EXPECT_TRUE(hasTimedLine(trace(), "<<<<<<<<<< Exiting CCommTarget::Open >>>>>>>>> (-6)")) << trace();
+}
+
+TEST_F(CommTarget, ASimulatedReadPlaysTheEventStoredUnderItsTrigger) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::int16_t, std::string>> events;
+        std::string expected;   // "" : the first four bytes are zero
+    };
+    for (const Case& c : {
+             Case{"no events", {}, ""},
+             Case{"another trigger", {{6, "OTHER~E"}}, ""},
+             Case{"stored", {{5, "A0000 OK~E"}}, "A0000 OK~E"},
+             Case{"replaced", {{5, "FIRST~E"}, {5, "SECOND~E"}}, "SECOND~E"},
+         }) {
+        SCOPED_TRACE(c.name);
+        script("");
+        Target target(fake, fakeScreen, true);
+        for (const auto& [trigger, text] : c.events) target->AddSimEvent(trigger, text.c_str());
+        char buffer[32];
+        std::memset(buffer, 'x', sizeof buffer);
+        buffer[0] = 5;   // trigger 5, little-endian
+        buffer[1] = 0;
+        EXPECT_EQ(read(target, buffer, 30, 1), 0);
+        if (c.expected.empty()) EXPECT_EQ(std::string(buffer, 4), std::string(4, '\0'));
+        else EXPECT_STREQ(buffer, c.expected.c_str());
+        EXPECT_TRUE(fake.calls.empty());
+        EXPECT_NE(transcript().find("Reading from host"), std::string::npos);   // the wait screen still ran
+    }
+}
+
+TEST_F(CommTarget, SimulatedSilenceHoldsEveryOperationUntilAReadSetsAnotherTrigger) {
+    // Each showing of the box gets the teller's Q once the text has stood a while.
+    script("on text \"not responding\"\n  wait 3000\n  key Q\n");
+    Target target(fake, fakeScreen, true);
+    char buffer[16] = {12, 0};
+    std::int16_t notify = 1;
+    EXPECT_EQ(read(target, buffer, 15, 1), -2);
+    EXPECT_EQ(target->Status(&notify), -2);
+    EXPECT_EQ(target->Send("ABC", 3, 0, 0, &notify), -2);
+    buffer[0] = 5;
+    EXPECT_EQ(read(target, buffer, 15, 1), 0);
+    EXPECT_EQ(target->Status(&notify), 0);
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(CommTarget, SendGivesTheNotifyValueBackAsItCame) {
+    for (std::int16_t entry : {0, 1, 5}) {
+        SCOPED_TRACE(entry);
+        fake.notifyAfterSend = 9;   // the transport scribbles on what it is handed
+        Target target(fake, fakeScreen, false);
+        std::int16_t notify = entry;
+        EXPECT_EQ(target->Send("ABC", 3, 0, 0, &notify), 0);
+        EXPECT_EQ(notify, entry);
+    }
+}
+
+TEST_F(CommTarget, OpenSendAndReadWriteTheirTraceLines) {
+    fake.reply = "A0000 OK~E";
+    Target target(fake, fakeScreen, false);
+    target->SetLegend(plat::Bool::of(true), "Out");
+    target->SetLegend(plat::Bool::of(false), "In");
+    target->SetDescription("Cash deposit");
+    std::int16_t notify = 0;
+    EXPECT_EQ(target->Open("", "", &notify, ""), 0);
+    EXPECT_EQ(target->Send("50% off", 7, 0, 0, &notify), 0);
+    char buffer[32] = {};
+    EXPECT_EQ(read(target, buffer, 31, 0), 0);
+    notify = 1;
+    EXPECT_EQ(target->Send("ABC", 3, 0, 0, &notify), 0);
+
+    const std::string t = trace();
+    for (const char* line : {
+             ">>>>>>>>>> Entered CCommTarget::Open <<<<<<<<<",
+             "<<<<<<<<<< Exiting CCommTarget::Open >>>>>>>>> (0)",
+             ">>>>>>>>>> Entered CCommTarget::Send <<<<<<<<<",
+             "  > Performing dialog notification",
+             "  > *psReturn = HOST_NONOTIFY",
+             "  <<<<<<<<<< Exiting CCommTarget::Send >>>>>>>>> (0)",
+             ">>>>>>>>>> Entered CCommTarget::Read <<<<<<<<<",
+             "<<<<<<<<<< Exiting CCommTarget::Read >>>>>>>>> (0)",
+         })
+        EXPECT_TRUE(hasTimedLine(t, line)) << line << "\n" << t;
+    for (const char* lines : {
+             "  - Send legend:\n  - Out\n  - Receive legend:\n  - In\n",
+             "  - Transaction Description:  Cash deposit\n",
+             "    - 50% off\n",   // the message is text, not a format
+             "    - ABC\n",
+             "  - A0000 OK~E\n",
+         })
+        EXPECT_NE(t.find(lines), std::string::npos) << lines << "\n" << t;
+    // The first send of a traced session writes the banner first.
+    EXPECT_LT(t.find("- System: Corvid32 Transport\n"), t.find(">>>>>>>>>> Entered CCommTarget::Send"));
+}
+
+TEST_F(CommTarget, ADirectReadOnAnIdleConnectionAnswersAtOnce) {
+    PlainHost host;
+    connect(host);
+    Target target(telnet, telnetScreen, false);
+    char buffer[32] = {};
+    EXPECT_EQ(read(target, buffer, 31, 1), 1000);
+    EXPECT_FALSE(opened(transcript())) << transcript();
+}
+
+TEST_F(CommTarget, ADirectSendWhileAReadIsPendingSendsNothing) {
+    PlainHost host;
+    connect(host);
+    host.write("A0000 half a re");
+    Target target(telnet, telnetScreen, false);
+    char buffer[64] = {};
+    ASSERT_TRUE(pumpUntil([&] { return read(target, buffer, 63, 1) == 1000 && telnet.Reply().length > 0; }));
+    std::int16_t notify = 1;
+    EXPECT_EQ(target->Send("XYZ", 3, 0, 0, &notify), 1000);
+    EXPECT_EQ(notify, 1);
+    EXPECT_EQ(host.read(1, 200), "");
+}
+
+TEST_F(CommTarget, QuittingAnUnfinishedReadLeavesTheTransportWaiting) {
+    script("on text \"not responding\"\n  key Q\n");
+    PlainHost host;
+    connect(host);
+    Target target(telnet, telnetScreen, false);
+    char buffer[64] = {};
+    EXPECT_EQ(read(target, buffer, 63, 0), -2);
+    EXPECT_EQ(telnet.GetStatus(), 1000);
+}
+
+}  // namespace
+}  // namespace plover_test
+
+namespace plover_test {
+namespace {
+
+TEST_F(CommTarget, ACallWhileTheWaitScreenIsUpIsToldItIsBusy) {
+    // A read that waits two ticks; during its first poll the client calls again.
+    fake.answers = {1000, 0};
+    fake.reply = "A0000 the reply~E";
+    Target target(fake, fakeScreen, false);
+    std::int32_t nested = 0;
+    fake.during = [&](int call) {
+        if (call == 1) {
+            std::int16_t notify = 0;
+            nested = target->Status(&notify);
+        }
+    };
+    char buffer[64] = {};
+    EXPECT_EQ(read(target, buffer, 63, 0), 0);
+    EXPECT_EQ(nested, 1000);
+    EXPECT_STREQ(buffer, "A0000 the reply~E");
+}
+
+}  // namespace
+}  // namespace plover_test

@@ -1,0 +1,260 @@
+// The wait screen on the driven clock, over a transport that answers what
+// each test writes down: when it polls, what it shows, how the teller gets
+// out, and what it does in simulation.
+#include "plover_test_support.h"
+
+#include "platform/keys.h"
+#include "platform/message_box.h"
+#include "platform/message_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace plover_test {
+namespace {
+
+using plover::CHostWaitDlg;
+
+const std::string kReading = "\n       Reading from host...";
+
+// What the box says once the host has kept the teller waiting `seconds`; the
+// gap before the count is a no-break space.
+std::string notResponding(int seconds) {
+    return "      Host is not responding after\xA0" + std::to_string(seconds) +
+           " seconds.\n\n      Press 'Q' to end retries and continue in\n                off-line mode.";
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class WaitScreen : public ClockedWorkstation {
+protected:
+    void SetUp() override {
+        ClockedWorkstation::SetUp();
+        fake.ReadSettings();
+        fake.Trace().SetFileName("1");
+        fake.screen = &screen;
+    }
+
+    std::int32_t read() {
+        screen.Prepare(CHostWaitDlg::kRead);
+        screen.m_pBuffer = buffer;
+        screen.m_nLength = static_cast<std::int16_t>(sizeof buffer - 1);
+        screen.m_pNotify = &notify;
+        screen.m_strMarker = "~E";
+        return screen.runModal();
+    }
+
+    void postKey(std::uint32_t key) { plat::messageLoop().post({screen.handle(), plat::msg::KeyDown, key, 0}); }
+
+    FakeTransport fake;
+    CHostWaitDlg screen{fake};
+    char buffer[64] = {};
+    std::int16_t notify = 0;
+};
+
+TEST_F(WaitScreen, EachOperationRunsOnTheFirstTickUnderItsOwnText) {
+    struct Case {
+        std::int32_t operation;
+        const char* text;
+        std::int32_t result;   // the fake answers 0
+        std::size_t calls;
+    };
+    for (const Case& c : {
+             Case{CHostWaitDlg::kOpen, "\n       Opening a connection to the host...", 0, 1},
+             Case{CHostWaitDlg::kClose, "\n       Closing connection to the host...", -2, 1},
+             Case{CHostWaitDlg::kRead, "\n       Reading from host...", 0, 1},
+             Case{CHostWaitDlg::kSend, "\n       Sending to host...", 0, 1},
+             Case{CHostWaitDlg::kStatus, "\n       Querying host status...", 0, 1},
+             Case{9, "Invalid Host Operation", 0, 0},
+         }) {
+        SCOPED_TRACE(c.operation);
+        fake.calls.clear();
+        screen.Prepare(c.operation);
+        screen.m_pBuffer = buffer;
+        screen.m_nLength = 10;
+        screen.m_pNotify = &notify;
+        EXPECT_EQ(screen.runModal(), c.result);
+        ASSERT_EQ(fake.calls.size(), c.calls);
+        if (c.calls) {
+            EXPECT_EQ(fake.calls[0].operation, c.operation);
+            EXPECT_EQ(fake.calls[0].shownText, c.text);
+            EXPECT_FALSE(fake.calls[0].quitVisible);
+        }
+        EXPECT_LE(screen.TickCount(), 1);
+    }
+}
+
+TEST_F(WaitScreen, AReplyWithinTheFirstSecondEndsTheReadAfterOneTick) {
+    fake.reply = "A0000 OK~E";
+    const std::uint32_t start = clock.tickCount();
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(fake.calls.size(), 1u);
+    EXPECT_EQ(screen.TickCount(), 1);
+    EXPECT_STREQ(buffer, "A0000 OK~E");
+    // The operation waits for the first tick.
+    EXPECT_GE(clock.tickCount() - start, CHostWaitDlg::kTickMs);
+}
+
+TEST_F(WaitScreen, ASilentHostIsAnnouncedOnTheSixthTickAndTheCountGoesUp) {
+    fake.answers = {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 0};
+    EXPECT_EQ(read(), 0);
+    ASSERT_EQ(fake.calls.size(), 9u);
+    // Each call sees what the tick before it left on the screen.
+    for (std::size_t call = 0; call < 6; ++call) {
+        EXPECT_EQ(fake.calls[call].shownText, kReading) << "call " << call + 1;
+        EXPECT_FALSE(fake.calls[call].quitVisible) << "call " << call + 1;
+    }
+    for (std::size_t call = 6; call < 9; ++call) {
+        EXPECT_EQ(fake.calls[call].shownText, notResponding(static_cast<int>(call))) << "call " << call + 1;
+        EXPECT_TRUE(fake.calls[call].quitVisible) << "call " << call + 1;
+    }
+    EXPECT_EQ(count(trace(), "- Host Status Q Screen started.\n"), 1u);
+}
+
+TEST_F(WaitScreen, QuitKeysAndTheButtonDoNothingBeforeTheHostIsDeclaredSilent) {
+    struct Case {
+        const char* name;
+        std::function<void()> input;
+    };
+    for (const Case& c : {
+             Case{"Q", [this] { postKey('Q'); }},
+             Case{"F2", [this] { postKey(plat::vk::F2); }},
+             Case{"Quit button", [this] {
+                      plat::messageLoop().post({screen.handle(), plat::msg::Command,
+                                                static_cast<std::uintptr_t>(CHostWaitDlg::kQuitId), 0});
+                  }},
+         }) {
+        SCOPED_TRACE(c.name);
+        fake.calls.clear();
+        fake.answers = {1000, 1000, 1000, 1000, 1000, 0};
+        // Posted during the fifth poll, seen with five ticks counted: the last
+        // tick before the text changes.
+        fake.during = [&](int call) {
+            if (call == 5) c.input();
+        };
+        EXPECT_EQ(read(), 0);
+        EXPECT_EQ(fake.calls.size(), 6u);
+        EXPECT_EQ(trace().find("User canceled"), std::string::npos);
+    }
+}
+
+TEST_F(WaitScreen, TheTellerGivesUpWithQF2OrQuitOnceTheHostIsDeclaredSilent) {
+    struct Case {
+        const char* script;
+        const char* how;
+    };
+    for (const Case& c : {
+             Case{"on text \"not responding\"\n  key Q\n", "User canceled from Host Status PreTranslate Message."},
+             Case{"on text \"not responding\"\n  key F2\n", "User canceled from Host Status PreTranslate Message."},
+             Case{"on text \"not responding\"\n  press \"Quit\"\n", "User canceled via the Host Status Q Screen button."},
+         }) {
+        SCOPED_TRACE(c.script);
+        script(c.script);
+        std::filesystem::remove(workDir() / "1.log");
+        fake.calls.clear();
+        fake.answers = {1000};
+        fake.SetStatus(1000);
+        EXPECT_EQ(read(), -2);
+        // At once: no seventh poll.
+        EXPECT_EQ(fake.calls.size(), 6u);
+        for (const FakeTransport::Call& call : fake.calls) EXPECT_EQ(call.operation, CHostWaitDlg::kRead);
+        EXPECT_EQ(fake.GetStatus(), 1000);
+        const std::string t = trace();
+        EXPECT_NE(t.find(std::string("- ") + c.how + "\n"), std::string::npos) << t;
+        EXPECT_NE(t.find("- Host Status Q Screen about to call reset.\n"), std::string::npos) << t;
+        EXPECT_NE(t.find("- User canceled from Host Status Q Screen.\n"), std::string::npos) << t;
+    }
+}
+
+TEST_F(WaitScreen, AQuitTypedWhileTheTransportWorkedWinsOverItsAnswer) {
+    // Q and other keys reach the queue while the seventh poll runs, and that
+    // poll completes the reply: the teller's choice stands.
+    fake.answers = {1000, 1000, 1000, 1000, 1000, 1000, 0};
+    fake.during = [&](int call) {
+        if (call == 7) {
+            postKey('X');
+            postKey('Q');
+        }
+    };
+    EXPECT_EQ(read(), -2);
+    EXPECT_EQ(fake.calls.size(), 7u);
+}
+
+TEST_F(WaitScreen, EscapeReachesTheMainWindowAfterTheBoxOnlyWithReentry) {
+    for (bool reentry : {true, false}) {
+        SCOPED_TRACE(reentry);
+        script("on text \"Reading from host\"\n  key Escape\n");
+        fake.calls.clear();
+        fake.answers = {1000, 1000, 0};
+        fake.SetReentry(reentry);
+        EXPECT_EQ(read(), 0);   // Escape does not close the box
+        EXPECT_EQ(fake.calls.size(), 3u);
+        EXPECT_EQ(desk->keysToMainWindow(), reentry ? std::vector<std::uint32_t>{plat::vk::Escape}
+                                                    : std::vector<std::uint32_t>{});
+    }
+}
+
+TEST_F(WaitScreen, SimulatedSilenceShowsFromTheThirdTickAndWaitsForTheTeller) {
+    script("on text \"not responding\"\n  wait 20000\n  key Q\n");
+    screen.Prepare(CHostWaitDlg::kRead);
+    screen.m_pBuffer = buffer;
+    screen.m_nLength = 10;
+    screen.m_bSimulation = true;
+    screen.m_nTrigger = 12;
+    EXPECT_EQ(screen.runModal(), -2);
+    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_GE(screen.TickCount(), 20);   // it did not end by itself
+    const std::string t = transcript();
+    EXPECT_NE(t.find("Host is not responding after\\u00A03 seconds."), std::string::npos) << t;
+    EXPECT_EQ(t.find("Host is not responding after\\u00A02 seconds."), std::string::npos) << t;
+    EXPECT_NE(t.find("\"id\":1001,\"class\":\"button\",\"text\":\"&Quit\",\"visible\":true"), std::string::npos) << t;
+}
+
+TEST_F(WaitScreen, SimulationEndsAfterOneTickWithoutTheTransport) {
+    for (std::int16_t trigger : {0, 5, 11, 13}) {
+        for (std::int32_t operation : {CHostWaitDlg::kRead, CHostWaitDlg::kSend, CHostWaitDlg::kOpen}) {
+            SCOPED_TRACE(std::to_string(trigger) + "/" + std::to_string(operation));
+            screen.Prepare(operation);
+            screen.m_pBuffer = buffer;
+            screen.m_bSimulation = true;
+            screen.m_nTrigger = trigger;
+            fake.answers = {-2};
+            EXPECT_EQ(screen.runModal(), 0);
+            EXPECT_EQ(screen.TickCount(), 1);
+        }
+    }
+    EXPECT_TRUE(fake.calls.empty());
+}
+
+TEST_F(WaitScreen, ASendEndsAfterItsFirstTickWhateverTheTransportAnswers) {
+    fake.answers = {1000};
+    fake.notifyAfterSend = 9;
+    screen.Prepare(CHostWaitDlg::kSend);
+    screen.m_pBuffer = buffer;
+    screen.m_nLength = 3;
+    screen.m_pNotify = &notify;
+    EXPECT_EQ(screen.runModal(), 1000);
+    EXPECT_EQ(fake.calls.size(), 1u);
+    EXPECT_EQ(notify, 9);   // what the transport left in its copy comes back
+}
+
+TEST_F(WaitScreen, TicksDuringAMessageBoxOfTheTransportOnlyCount) {
+    script("on text \"Trouble on the line\"\n  wait 3000\n  press \"OK\"\n");
+    fake.answers = {1000, 0};
+    fake.during = [](int call) {
+        if (call == 1)
+            plat::messageBox({"Trouble on the line", "Plover", plat::MessageIcon::Stop, plat::MessageButtons::Ok, 0});
+    };
+    EXPECT_EQ(read(), 0);
+    EXPECT_EQ(fake.calls.size(), 2u);
+    EXPECT_EQ(fake.deepest, 1);   // no second read started inside the first
+    EXPECT_GE(screen.TickCount(), 3);   // the ticks under the box were counted
+}
+
+}  // namespace
+}  // namespace plover_test
