@@ -128,8 +128,10 @@ struct PloverSession {
     plat::DispatchPtr comm;
     std::string error;
 
+    std::filesystem::path windows;
+
     PloverSession() {
-        auto windows = std::filesystem::temp_directory_path() / ("plover-bench-" + std::to_string(getpid()));
+        windows = std::filesystem::temp_directory_path() / ("plover-bench-" + std::to_string(getpid()));
         std::filesystem::create_directories(windows);
         setenv("CORVID_WINDOWS_DIR", windows.c_str(), 1);
         std::filesystem::current_path(windows);
@@ -156,6 +158,9 @@ struct PloverSession {
     ~PloverSession() {
         comm.reset();
         plat::unloadAllModules();
+        std::error_code ec;
+        std::filesystem::current_path(std::filesystem::temp_directory_path(), ec);
+        std::filesystem::remove_all(windows, ec);
     }
 
     std::int32_t call(plat::DispId id, std::vector<plat::Variant> args) {

@@ -1,6 +1,8 @@
 // JSON string literals for the layer's own records (the transcript).
 #pragma once
 
+#include "platform/auto_string.h"
+
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -19,9 +21,9 @@ inline std::string jsonString(std::string_view text) {
         default:
             if (c < 0x20 || c >= 0x7F) {
                 // Window texts are Windows-1252 bytes, not UTF-8: each byte is
-                // given as its code point.
+                // given as the character it stands for (0x80 is the euro sign).
                 char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04X", c == 0xA0 ? 0xA0 : c);
+                std::snprintf(buf, sizeof buf, "\\u%04X", static_cast<unsigned>(windows1252ToUnicode(c)));
                 out += buf;
             } else {
                 out += static_cast<char>(c);

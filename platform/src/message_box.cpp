@@ -70,8 +70,11 @@ DialogTemplate layout(const MessageBoxRequest& request) {
         t.controls.push_back({WindowClass::Icon, kIconId, std::string(iconName(request.icon)), 0, 7, 7, 20, 20});
     t.controls.push_back({WindowClass::Static, kTextId, request.text, 0, 7 + iconSpace, 7, textWidth, textHeight});
     int x = (t.cx - buttonsWidth) / 2 + 3;
+    const std::size_t defaultIndex = request.defaultButton >= 0 && static_cast<std::size_t>(request.defaultButton) < results.size()
+                                         ? static_cast<std::size_t>(request.defaultButton)
+                                         : 0;
     for (std::size_t i = 0; i < results.size(); ++i, x += 56) {
-        std::uint32_t bits = static_cast<int>(i) == request.defaultButton ? style::DefaultButton : 0;
+        std::uint32_t bits = i == defaultIndex ? style::DefaultButton : 0;
         t.controls.push_back({WindowClass::Button, static_cast<int>(results[i]), std::string(textOf(results[i])), bits,
                               x, t.cy - 21, 50, 14});
     }

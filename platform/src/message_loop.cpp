@@ -155,6 +155,24 @@ bool MessageLoop::pump(bool wait) {
     return true;
 }
 
+std::size_t MessageLoop::dispatchPending() {
+    std::size_t count = 0;
+    state_->pollFds(0);
+    // Bounded: a handler that keeps posting must not hold the caller for ever.
+    for (std::size_t round = 0; round < 10000; ++round) {
+        std::optional<Message> m = peek(0, 0, true);
+        if (!m) break;
+        if (m->id == msg::Quit) {
+            state_->queue.push_front(*m);
+            break;
+        }
+        dispatch(*m);
+        ++count;
+        state_->pollFds(0);
+    }
+    return count;
+}
+
 void MessageLoop::setTimer(WindowHandle window, std::uint32_t id, std::uint32_t ms) {
     killTimer(window, id);
     state_->timers.push_back({window, id, ms, clock().tickCount() + ms});

@@ -125,6 +125,7 @@ void EditControl::setSelection(std::size_t start, std::size_t end) {
 }
 
 void EditControl::typeChar(char c) {
+    setSelection(selStart_, selEnd_);   // the text may have been set shorter since
     if (styleBits() & style::EditReadOnly) return beep();
     std::string t = text();
     std::size_t keep = t.size() - (selEnd_ - selStart_);
@@ -147,6 +148,7 @@ void EditControl::handleMessage(const Message& m) {
         return;
     }
     if (m.id != msg::KeyDown) return;
+    setSelection(selStart_, selEnd_);
     std::string t = text();
     switch (m.wParam) {
     case vk::Left:

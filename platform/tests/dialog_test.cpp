@@ -193,3 +193,33 @@ TEST(UiScript, ReadsRulesAndActions) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST_F(DialogTest, TypingAfterTheTextWasSetShorterStaysInsideIt) {
+    EditControl edit(nullptr, 1, 0, {});
+    edit.setText("0123456789");
+    edit.setSelection(10, 10);
+    edit.setText("ab");   // set by the program: the caret is now past the end
+    edit.typeChar('c');
+    EXPECT_EQ(edit.text(), "abc");
+    Message back{edit.handle(), msg::KeyDown, vk::Back, 0};
+    edit.setText("x");
+    edit.handleMessage(back);
+    EXPECT_EQ(edit.text(), "");
+}
+
+TEST_F(DialogTest, ADefaultButtonOutsideTheSetIsTheFirstButton) {
+    script("on caption \"Nothing like this\"\n  key Enter\n");
+    EXPECT_EQ(messageBox({"Really?", "Question", MessageIcon::Question, MessageButtons::YesNo, 7}), MessageResult::Yes);
+}
+
+TEST_F(DialogTest, TheTranscriptGivesWindowsTextAsItsCharacters) {
+    script("on caption \"Nothing like this\"\n  key Enter\n");
+    messageBox({"Fee: \x80" "5", "Fee", MessageIcon::None, MessageButtons::Ok, 0});
+    EXPECT_NE(transcriptText().find("Fee: \\u20AC5"), std::string::npos) << transcriptText();
+}
+
+}  // namespace
+}  // namespace plat

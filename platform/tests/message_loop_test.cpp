@@ -79,3 +79,27 @@ TEST_F(MessageLoopTest, QuitEndsEveryPumpingLoop) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST_F(MessageLoopTest, DispatchPendingDeliversWhatIsReadyWithoutWaiting) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    loop.watch(pipeFds[0], FdEvent::Read, [&](int fd, short) {
+        loop.unwatch(fd);
+        loop.post({kWindow, msg::Socket, static_cast<std::uintptr_t>(fd), 0});
+    });
+    int delivered = 0;
+    loop.setWindowHandler(kWindow, [&](const Message&) { ++delivered; });
+    EXPECT_EQ(loop.dispatchPending(), 0u);   // nothing ready: returns at once
+    ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+    loop.post({kWindow, msg::User, 0, 0});
+    EXPECT_EQ(loop.dispatchPending(), 2u);
+    EXPECT_EQ(delivered, 2);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+}
+
+}  // namespace
+}  // namespace plat

@@ -10,6 +10,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/headless_desktop.h"
+#include "platform/message_loop.h"
 #include "platform/object_creation.h"
 #include "platform/ui_script.h"
 
@@ -206,6 +207,9 @@ int main(int argc, char** argv) {
             return;
         }
         if (call.value().member.empty()) return;
+        // As a teller application's loop would, deliver what arrived since
+        // the last call (a socket's data for a direct read, say).
+        plat::messageLoop().dispatchPending();
         tellerctl::CallReport report = tellerctl::RunCall(*object, call.value());
         std::printf("%s\n", report.json.c_str());
         std::fflush(stdout);

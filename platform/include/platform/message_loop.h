@@ -14,6 +14,7 @@
 // of sleeping, so a test of a six-second wait runs at once.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -73,6 +74,11 @@ public:
     // and `wait` is set, wait for something first. Returns false once Quit has
     // been posted (the Quit stays queued for outer loops).
     bool pump(bool wait = true);
+
+    // Delivers what is ready now (socket events, queued messages, due timers)
+    // without waiting; returns how many messages it dispatched. What a client
+    // does between two calls, so that notifications are not left undelivered.
+    std::size_t dispatchPending();
 
     template <class Done>
     bool pumpUntil(Done&& done) {
