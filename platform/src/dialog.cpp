@@ -43,7 +43,8 @@ int Dialog::runModal() {
     createControls();
     ended_ = false;
     running_ = true;
-    Window* previousFocus = focusWindow();
+    // By handle: the window that had the focus may be gone by the end.
+    const WindowHandle previousFocus = focusWindow() ? focusWindow()->handle() : 0;
     onInitDialog();
     if (!ended_) {
         show(true);
@@ -76,7 +77,7 @@ int Dialog::runModal() {
     }
     running_ = false;
     controls_.clear();
-    setFocus(previousFocus && Window::fromHandle(previousFocus->handle()) ? previousFocus : nullptr);
+    setFocus(previousFocus ? Window::fromHandle(previousFocus) : nullptr);
     return code_;
 }
 

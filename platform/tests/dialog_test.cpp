@@ -223,3 +223,30 @@ TEST_F(DialogTest, TheTranscriptGivesWindowsTextAsItsCharacters) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST_F(DialogTest, FocusGoesBackOnlyToAWindowThatStillExists) {
+    class Closing : public Dialog {
+    public:
+        explicit Closing(std::unique_ptr<EditControl>& victim) : Dialog(entryTemplate()), victim_(victim) {}
+
+    protected:
+        void onInitDialog() override {
+            victim_.reset();   // the window that had the focus goes while the dialog runs
+            endDialog(kIdOk);
+        }
+
+    private:
+        std::unique_ptr<EditControl>& victim_;
+    };
+    auto outside = std::make_unique<EditControl>(nullptr, 5, 0, Rect{});
+    setFocus(outside.get());
+    Closing d(outside);
+    EXPECT_EQ(d.runModal(), kIdOk);
+    EXPECT_EQ(focusWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace plat
