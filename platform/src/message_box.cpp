@@ -42,6 +42,14 @@ std::string_view textOf(MessageResult r) {
     return "OK";
 }
 
+// The default button's place in the set; one outside it means the first.
+std::size_t defaultIndex(const MessageBoxRequest& request) {
+    const std::size_t count = resultsOf(request.buttons).size();
+    return request.defaultButton >= 0 && static_cast<std::size_t>(request.defaultButton) < count
+               ? static_cast<std::size_t>(request.defaultButton)
+               : 0;
+}
+
 constexpr int kTextId = 0xFFFF;
 constexpr int kIconId = 0xFFFE;
 
@@ -70,11 +78,9 @@ DialogTemplate layout(const MessageBoxRequest& request) {
         t.controls.push_back({WindowClass::Icon, kIconId, std::string(iconName(request.icon)), 0, 7, 7, 20, 20});
     t.controls.push_back({WindowClass::Static, kTextId, request.text, 0, 7 + iconSpace, 7, textWidth, textHeight});
     int x = (t.cx - buttonsWidth) / 2 + 3;
-    const std::size_t defaultIndex = request.defaultButton >= 0 && static_cast<std::size_t>(request.defaultButton) < results.size()
-                                         ? static_cast<std::size_t>(request.defaultButton)
-                                         : 0;
+    const std::size_t defaultButton = defaultIndex(request);
     for (std::size_t i = 0; i < results.size(); ++i, x += 56) {
-        std::uint32_t bits = i == defaultIndex ? style::DefaultButton : 0;
+        std::uint32_t bits = i == defaultButton ? style::DefaultButton : 0;
         t.controls.push_back({WindowClass::Button, static_cast<int>(results[i]), std::string(textOf(results[i])), bits,
                               x, t.cy - 21, 50, 14});
     }
@@ -88,9 +94,7 @@ public:
 
 protected:
     void onInitDialog() override {
-        auto results = resultsOf(request_.buttons);
-        std::size_t d = request_.defaultButton >= 0 ? static_cast<std::size_t>(request_.defaultButton) : 0;
-        if (Window* b = control(static_cast<int>(results[d < results.size() ? d : 0]))) setFocus(b);
+        if (Window* b = control(static_cast<int>(defaultAnswer(request_)))) setFocus(b);
     }
     void onCommand(int id) override {
         auto results = resultsOf(request_.buttons);
@@ -126,9 +130,7 @@ std::string_view iconName(MessageIcon icon) {
 }
 
 MessageResult defaultAnswer(const MessageBoxRequest& request) {
-    auto results = resultsOf(request.buttons);
-    std::size_t i = request.defaultButton >= 0 ? static_cast<std::size_t>(request.defaultButton) : 0;
-    return results[i < results.size() ? i : 0];
+    return resultsOf(request.buttons)[defaultIndex(request)];
 }
 
 MessageResult messageBox(const MessageBoxRequest& request) {

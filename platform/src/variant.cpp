@@ -82,14 +82,16 @@ Status toInteger(const Variant& in, double lo, double hi, double& out) {
         n = parseNumber(s->toAnsi());
         if (!n) return Status::TypeMismatch;
     }
-    double r = roundHalfEven(*n);
+    double r;
     if (auto c = in.get<Currency>()) {
-        // Currency rounds half to even on its exact value.
+        // Currency rounds half to even on its exact value, not its double.
         std::int64_t whole = c->units / Currency::kScale;
         std::int64_t frac = c->units % Currency::kScale;
         if (frac > 5000 || (frac == 5000 && (whole & 1))) ++whole;
         if (frac < -5000 || (frac == -5000 && (whole & 1))) --whole;
         r = static_cast<double>(whole);
+    } else {
+        r = roundHalfEven(*n);
     }
     if (!(r >= lo && r <= hi)) return Status::Overflow;
     out = r;

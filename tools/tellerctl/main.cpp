@@ -102,38 +102,37 @@ int main(int argc, char** argv) {
     std::string uiScript;
     std::string transcriptPath;
     std::vector<std::string> calls;
+    // Options that take a text, and what is said when it is missing.
+    struct TextOption {
+        const char* name;
+        std::string* target;
+        const char* needs;
+    };
+    const TextOption textOptions[] = {
+        {"--progid", &progId, "a ProgID"},
+        {"--script", &script, "a file"},
+        {"--ui", &uiScript, "a file"},
+        {"--transcript", &transcriptPath, "a file"},
+    };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        auto value = [&](const char* option) -> const char* {
-            if (i + 1 >= argc) return nullptr;
-            (void)option;
-            return argv[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
+        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const TextOption* text = nullptr;
+        for (const TextOption& o : textOptions)
+            if (arg == o.name) text = &o;
+        if (text) {
+            const char* v = value();
+            if (!v) return usageError(std::string(text->name) + " needs " + text->needs);
+            *text->target = v;
+        } else if (arg == "--help" || arg == "-h") {
             std::fputs(kHelp, stdout);
             return 0;
-        } else if (arg == "--progid") {
-            const char* v = value("--progid");
-            if (!v) return usageError("--progid needs a ProgID");
-            progId = v;
-        } else if (arg == "--script") {
-            const char* v = value("--script");
-            if (!v) return usageError("--script needs a file");
-            script = v;
         } else if (arg == "--authority") {
-            const char* v = value("--authority");
+            const char* v = value();
             if (!v) return usageError("--authority needs a number");
             tellerctl::SetVerifierAuthority(static_cast<std::int32_t>(std::strtol(v, nullptr, 10)));
-        } else if (arg == "--ui") {
-            const char* v = value("--ui");
-            if (!v) return usageError("--ui needs a file");
-            uiScript = v;
-        } else if (arg == "--transcript") {
-            const char* v = value("--transcript");
-            if (!v) return usageError("--transcript needs a file");
-            transcriptPath = v;
         } else if (arg == "--timeout") {
-            const char* v = value("--timeout");
+            const char* v = value();
             char* end = nullptr;
             long seconds = v ? std::strtol(v, &end, 10) : 0;
             if (!v || *end != '\0' || seconds <= 0) return usageError("--timeout needs a number of seconds above 0");
