@@ -76,13 +76,27 @@ fetch_test_peers() {
     echo "Not root: the netkit telnetd peer is not fetched; its test will be skipped." >&2
     return 0
   fi
-  mkdir -p "$TEST_PEERS_DIR"
-  (
-    cd "$TEST_PEERS_DIR"
-    apt-get download -q "$NETKIT_PACKAGE" >/dev/null
-    dpkg-deb -x "$NETKIT_PACKAGE"_*.deb netkit
-  ) || echo "Could not fetch $NETKIT_PACKAGE; the netkit telnetd test will be skipped." >&2
+  fetch_netkit || echo "Could not fetch $NETKIT_PACKAGE; the netkit telnetd test will be skipped." >&2
 }
+
+# apt downloads as its sandbox user _apt, who cannot write into the build
+# tree (root's, perhaps under a closed home directory). So the package is
+# downloaded into a scratch directory of _apt's and moved from there. It is
+# unpacked beside the peers directory first, so a failed run leaves no half
+# peer behind.
+fetch_netkit() (
+  scratch=$(mktemp -d /tmp/corvid-peers.XXXXXX) || exit 1
+  trap 'rm -rf "$scratch"' EXIT
+  if id -u _apt >/dev/null 2>&1; then chown _apt "$scratch" || exit 1; fi
+  download() { (cd "$scratch" && apt-get download -q "$NETKIT_PACKAGE" >/dev/null); }
+  # On a machine whose package lists were never fetched, fetch them once.
+  download || { apt-get update -q >/dev/null && download; } || exit 1
+  mkdir -p "$TEST_PEERS_DIR" || exit 1
+  rm -rf "$TEST_PEERS_DIR/netkit.new" "$TEST_PEERS_DIR/netkit" "$TEST_PEERS_DIR/$NETKIT_PACKAGE"_*.deb
+  mv "$scratch/$NETKIT_PACKAGE"_*.deb "$TEST_PEERS_DIR/" &&
+    dpkg-deb -x "$TEST_PEERS_DIR/$NETKIT_PACKAGE"_*.deb "$TEST_PEERS_DIR/netkit.new" &&
+    mv "$TEST_PEERS_DIR/netkit.new" "$TEST_PEERS_DIR/netkit"
+)
 
 build() {
   local preset=$1
