@@ -234,6 +234,9 @@ fresh() {
   security=$(apt_uri_for "$FRESH_SUITE-security")
   echo "== fresh: Debian $FRESH_SUITE from $mirror${updates:+, updates}${security:+, security from $security} =="
 
+  # However the run ends, nothing of it is left running or mounted.
+  trap 'fresh_cleanup "$root"' EXIT
+  trap 'echo "== fresh: interrupted =="; exit 130' INT TERM
   echo "== fresh: step 'debootstrap' =="
   if ! command -v debootstrap >/dev/null; then
     echo "Installing: debootstrap"
@@ -255,7 +258,7 @@ fresh() {
     # Its stages are shown; the line for each package is only in the log.
     debootstrap --include="$FRESH_INCLUDE" --keyring=/usr/share/keyrings/debian-archive-keyring.gpg \
       "$FRESH_SUITE" "$root" "$mirror" 2>&1 | tee "$logs/debootstrap.log" |
-      awk '/^[EW]:/ || /^I: .*(\.\.\.|successfully\.)$/ { print; fflush() }' ||
+      awk '/^[EW]:/ || (/^I: .*(\.\.\.|successfully\.)$/ && !/^I: [A-Za-z]+ [^ ]+\.\.\.$/) { print; fflush() }' ||
       fresh_fail debootstrap 3 "$logs/debootstrap.log"
     fresh_cleanup "$root"   # debootstrap's own mounts, if any are left
     { tar -C "$root" -cpf "$cache.part" . && mv "$cache.part" "$cache"; } || fresh_fail debootstrap 3
@@ -274,8 +277,6 @@ fresh() {
   } >"$logs/clone.log" 2>&1 || fresh_fail clone 4 "$logs/clone.log"
   echo "commit $head into /root/corvid (/root mode $(stat -c %a "$root/root"))"
 
-  trap 'fresh_cleanup "$root"' EXIT
-  trap 'echo "== fresh: interrupted =="; exit 130' INT TERM
   { mount -t proc proc "$root/proc" &&
       mount -t sysfs sysfs "$root/sys" &&
       mount --bind /dev "$root/dev" &&
