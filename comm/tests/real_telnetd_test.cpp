@@ -76,20 +76,51 @@ std::string randomPassword() {
     return p;
 }
 
+// A fresh directory of this run's own under /tmp (mkdtemp: no name another
+// user could have made first); "" when none could be made.
+fs::path makeTempDir(const std::string& prefix, mode_t mode) {
+    std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+    if (!mkdtemp(pattern.data()) || chmod(pattern.c_str(), mode) != 0) return {};
+    return pattern;
+}
+
 // The test user, its login shell and the request log; removed at the end.
+//
+// The login shell runs as the test user, who may not be able to reach the
+// build or source tree (a clone in a home directory of mode 0700, a build made
+// under umask 077). So what it runs is copied into a directory of the test's
+// own that anyone can read and enter: hostsim (it links only system
+// libraries), its rules and the shell script.
 class TestUser {
 public:
-    TestUser() : dir_(fs::temp_directory_path() / ("corvid-telnetd-" + std::to_string(getpid()))), password_(randomPassword()) {
-        fs::create_directories(dir_);
-        fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
+    TestUser() : dir_(makeTempDir("corvid-telnetd", 0755)), password_(randomPassword()) {
+        if (dir_.empty()) {
+            problem_ = "could not make a directory under /tmp";
+            return;
+        }
+        struct stat tmp {};
+        if (stat("/tmp", &tmp) != 0 || (tmp.st_mode & S_IXOTH) == 0) {
+            problem_ = "/tmp cannot be entered by other users, so the test user cannot reach its login shell";
+            return;
+        }
+        const fs::path hostsim = dir_ / "hostsim", rules = dir_ / "rules.txt";
         shell_ = dir_ / "hostsim-shell";
         log_ = dir_ / "requests.log";
+        std::error_code ec;
+        fs::copy_file(CORVID_HOSTSIM, hostsim, ec);
+        if (!ec) fs::copy_file(std::string(CORVID_SOURCE_DIR) + "/data/hostsim/rules.txt", rules, ec);
+        if (ec) {
+            problem_ = "could not copy hostsim and its rules into " + dir_.string() + ": " + ec.message();
+            return;
+        }
         std::ofstream(shell_) << "#!/bin/sh\n# A login shell gets no arguments: this one starts the host.\nexec "
-                              << CORVID_HOSTSIM << " --stdio --rules " << CORVID_SOURCE_DIR
-                              << "/data/hostsim/rules.txt --request-log " << log_.string() << "\n";
-        fs::permissions(shell_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                    fs::perms::others_read | fs::perms::others_exec);
+                              << hostsim.string() << " --stdio --rules " << rules.string() << " --request-log "
+                              << log_.string() << "\n";
+        std::ofstream(log_).close();
+        // Set outright: copies and new files would otherwise carry the umask.
+        chmod(hostsim.c_str(), 0755);
+        chmod(shell_.c_str(), 0755);
+        chmod(rules.c_str(), 0644);
         // A user of that name that is not ours is left alone.
         if (const passwd* existing = getpwnam(kUser)) {
             if (std::string(existing->pw_shell).find("hostsim-shell") == std::string::npos) {
@@ -98,19 +129,28 @@ public:
             }
             run(std::string("userdel -r ") + kUser);
         }
-        ok_ = run(std::string("useradd -m -s ") + shell_.string() + " " + kUser) == 0 &&
-              run("echo '" + std::string(kUser) + ":" + password_ + "' | chpasswd") == 0;
+        created_ = run(std::string("useradd -m -s ") + shell_.string() + " " + kUser) == 0;
+        if (!created_ || run("echo '" + std::string(kUser) + ":" + password_ + "' | chpasswd") != 0) {
+            problem_ = "could not create the test user";
+            return;
+        }
         run(std::string("su -s /bin/sh -c 'touch ~/.hushlogin' ") + kUser);   // no motd after the password
-        std::ofstream(log_).close();
         run("chown " + std::string(kUser) + " " + log_.string());
+        // Said here, the reason is plain; past the login it is only a silence.
+        if (run("su -s /bin/sh -c '" + hostsim.string() + " --check --rules " + rules.string() + "' " + kUser) != 0) {
+            problem_ = "the test user cannot run " + hostsim.string();
+            return;
+        }
+        ok_ = true;
     }
     ~TestUser() {
-        if (!foreign_) run(std::string("userdel -r ") + kUser);
+        if (created_) run(std::string("userdel -r ") + kUser);
         std::error_code ec;
-        fs::remove_all(dir_, ec);
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
     bool ok() const { return ok_; }
     bool foreign() const { return foreign_; }
+    const std::string& problem() const { return problem_; }
     const std::string& password() const { return password_; }
     std::string requests() const {
         std::ifstream in(log_);
@@ -121,8 +161,9 @@ public:
 
 private:
     fs::path dir_, shell_, log_;
-    std::string password_;
+    std::string password_, problem_;
     bool ok_ = false;
+    bool created_ = false;
     bool foreign_ = false;
 };
 
@@ -164,8 +205,8 @@ protected:
         if (geteuid() != 0) GTEST_SKIP() << "needs root to add the test user and run telnetd";
         if (!fs::exists(kInetutils)) GTEST_SKIP() << "inetutils-telnetd is not installed (./run.sh test installs it)";
         if (!onPath("socat")) GTEST_SKIP() << "socat is not installed (./run.sh test installs it)";
-        windows_ = fs::temp_directory_path() / ("corvid-telnetd-win-" + std::to_string(getpid()));
-        fs::create_directories(windows_);
+        windows_ = makeTempDir("corvid-telnetd-win", 0700);
+        ASSERT_FALSE(windows_.empty()) << "could not make a directory under /tmp";
         setenv("CORVID_WINDOWS_DIR", windows_.c_str(), 1);
         previous_ = fs::current_path();
         fs::current_path(windows_);
@@ -232,7 +273,7 @@ protected:
 TEST_F(RealTelnetd, InetutilsTelnetdNegotiatesLogsInAndExchanges) {
     TestUser user;
     if (user.foreign()) GTEST_SKIP() << "a user named hostuser exists and is not this test's; left alone";
-    ASSERT_TRUE(user.ok()) << "could not create the test user";
+    ASSERT_TRUE(user.ok()) << user.problem();
     TelnetServer server(std::string(kInetutils) + " -h");
     ASSERT_TRUE(server.alive()) << "socat with inetutils telnetd did not start";
     loginAndExchange(server.port(), user);
@@ -241,7 +282,7 @@ TEST_F(RealTelnetd, InetutilsTelnetdNegotiatesLogsInAndExchanges) {
 TEST_F(RealTelnetd, AWrongPasswordIsRefused) {
     TestUser user;
     if (user.foreign()) GTEST_SKIP() << "a user named hostuser exists and is not this test's; left alone";
-    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(user.ok()) << user.problem();
     TelnetServer server(std::string(kInetutils) + " -h");
     ASSERT_TRUE(server.alive());
     CTelnetComm t;
@@ -262,7 +303,7 @@ TEST_F(RealTelnetd, NetkitTelnetdNegotiatesLogsInAndExchanges) {
     if (!onPath("openssl")) GTEST_SKIP() << "openssl is not installed";
     TestUser user;
     if (user.foreign()) GTEST_SKIP() << "a user named hostuser exists and is not this test's; left alone";
-    ASSERT_TRUE(user.ok());
+    ASSERT_TRUE(user.ok()) << user.problem();
     // It wants a certificate even when told not to use TLS.
     const std::string cert = (windows_ / "telnetd.pem").string();
     ASSERT_EQ(run("openssl req -x509 -newkey rsa:2048 -nodes -keyout " + cert + " -out " + cert +
