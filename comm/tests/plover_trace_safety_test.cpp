@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,6 +119,42 @@ TEST_F(TraceSafety, EnableLoggingWithAnotherModeWritesNoLinesButBlankLinesAndRaw
         EXPECT_EQ(t.find("REQUEST"), std::string::npos) << t;
         EXPECT_NE(t.find("\n\nRAW"), std::string::npos) << t;
     }
+}
+
+// A host that sends a storm of IAC AYT makes the filter write an entry line
+// for each one, which nothing closes: the indent stops growing, so the trace
+// grows with the storm, not with its square.
+TEST_F(TraceSafety, AStormOfAreYouThereKeepsTheTraceLinesShort) {
+    PlainHost host;
+    plover::CTelnetComm telnet;
+    telnet.ReadSettings();
+    telnet.Trace().SetFileName("1");
+    telnet.SetHostName(host.hostName());
+    std::int16_t notify = 1;
+    ASSERT_EQ(telnet.Open("", "", &notify, nullptr), 0);
+    ASSERT_TRUE(host.accept());
+    std::string storm;
+    for (int i = 0; i < 2000; ++i) storm += "\xff\xf6";
+    host.write(storm + "A0000 OK~E");
+    std::vector<char> buffer(1220);
+    std::int32_t status = 1000;
+    ASSERT_TRUE(pumpUntil([&] {
+        return (status = telnet.Read(buffer.data(), 1219, 0, 0, &notify, "~E", true)) != 1000;
+    }));
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(std::string(buffer.data()).ends_with("A0000 OK~E")) << buffer.data();
+    telnet.Close();
+
+    const std::string t = trace();
+    std::size_t longest = 0, lines = 0;
+    for (std::size_t at = 0, end; at < t.size(); at = end + 1, ++lines) {
+        end = t.find('\n', at);
+        if (end == std::string::npos) end = t.size();
+        longest = std::max(longest, end - at);
+    }
+    EXPECT_LT(longest, 120u);
+    EXPECT_GT(lines, 2000u);   // every command is still traced
+    EXPECT_LT(t.size(), 2000u * 400u);
 }
 
 }  // namespace

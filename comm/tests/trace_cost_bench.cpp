@@ -101,7 +101,7 @@ struct Session {
         plat::unloadAllModules();
         std::error_code ec;
         fs::current_path(oldCwd, ec);
-        if (!std::getenv("KEEP")) fs::remove_all(dir, ec);
+        fs::remove_all(dir, ec);
     }
 
     std::int32_t call(plat::DispId id, std::vector<plat::Variant> args) {
