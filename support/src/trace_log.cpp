@@ -12,6 +12,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include <string.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -92,6 +93,7 @@ void CTraceLog::Line(int level, int kind, const char* format, ...) {
     va_end(again);
     std::size_t length = n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), kMaxText) : 0;
     addLine(kind, std::string_view(buffer, length));
+    if (!secret_.empty()) ::explicit_bzero(buffer, length);   // it may have held the secret
 }
 
 void CTraceLog::LineText(int level, int kind, std::string_view text) {
