@@ -5,8 +5,13 @@
 
 #include "support/module_app_access.h"
 #include "support/product_path.h"
+#include "support/station_name.h"
 
 namespace plover {
+
+namespace {
+constexpr const char* kDefaultStation = "1";
+}
 
 CCommTransport& Transport() {
     static CTelnetComm transport;
@@ -29,9 +34,13 @@ bool CCommModuleApp::initInstance() {
     // The two switches live in the teller application's file.
     const std::string own = profileName();
     setProfileName("Corvid.ini");
-    m_strStation = getProfileString("Settings", "Station", "1");
+    const std::string station = getProfileString("Settings", "Station", kDefaultStation);
     m_bSimulation = getProfileInt("Settings", "Simulation", 0) != 0;
     setProfileName(own);
+    // The station names the trace file: a name that would put it elsewhere
+    // than the trace directory is not taken.
+    const bool refused = !support::IsPlainFileName(station);
+    m_strStation = refused ? kDefaultStation : station;
     transport.Trace().SetFileName(m_strStation);
 
     support::CTraceLog& trace = transport.Trace();
@@ -39,6 +48,10 @@ bool CCommModuleApp::initInstance() {
     trace.BlankLines(2);
     trace.LineText(1, support::CTraceLog::kEntry,
                    ">>>>>>>>>> Entered CCommTarget::InitInstance (Application Restart) <<<<<<<<<<");
+    if (refused)
+        trace.LineText(1, support::CTraceLog::kPlain,
+                       "Station \"" + support::PrintableName(station) +
+                           "\" in Corvid.ini is not a plain file name; the trace goes to " + kDefaultStation + ".log");
     if (m_bSimulation) {
         // Simulation never starts the socket library or asks for a host.
         transport.SetSettingsInitialised(true);
@@ -54,6 +67,8 @@ bool CCommModuleApp::initInstance() {
 
 void CCommModuleApp::exitInstance() {
     Transport().SaveSettings();
+    Transport().Trace().ForgetSecret();
+    Transport().Trace().Flush();
     m_pWaitScreen.reset();
 }
 

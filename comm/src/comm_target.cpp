@@ -2,6 +2,8 @@
 
 #include "comm_module_app.h"
 
+#include "support/wipe.h"
+
 #include "platform/clock.h"
 
 #include <cstring>
@@ -58,8 +60,12 @@ std::int32_t CCommTarget::Open(const char* userId, const char* password, std::in
         m_waitScreen.m_pNotify = notify;
         m_waitScreen.m_bSimulation = m_bSimulation;
         result = m_waitScreen.runModal();
-        m_waitScreen.m_strPassword.clear();   // kept no longer than the operation
+        support::WipeString(m_waitScreen.m_strPassword);   // kept no longer than the operation
     }
+    // The host session logs in by sending this password: from here until
+    // the connection is closed, the trace writes it masked. (The transport's
+    // open closes first, which forgets an older one.)
+    Trace().SetSecret(password ? password : "");
     Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Open >>>>>>>>> (%ld)", static_cast<long>(result));
     return m_bSimulation ? 0 : result;
 }
@@ -172,6 +178,8 @@ std::int32_t CCommTarget::Read(std::int32_t* bufferAddress, std::int16_t length,
     return result;
 }
 
+// Taken as given: a mode other than 1 and 2 writes no trace lines, only blank
+// lines and raw dumps (the trace log keeps to that).
 void CCommTarget::EnableLogging(std::int16_t mode) { Trace().SetMode(mode); }
 
 void CCommTarget::AddSimEvent(std::int16_t trigger, const char* text) { m_simEvents[trigger] = text; }

@@ -170,6 +170,7 @@ void CTelnetComm::Close() {
     Trace().Line(3, support::CTraceLog::kEntry, "Entered %s", "CTelnetComm::Close");
     m_pSocket.reset();
     m_lStatus = kCommDown;
+    Trace().ForgetSecret();   // the login's password dies with the connection
     Trace().Line(3, support::CTraceLog::kExit, "Left %s", "CTelnetComm::Close");
 }
 

@@ -125,6 +125,8 @@ std::string Workstation::transcript() {
 }
 
 std::string Workstation::trace(const std::string& station) const {
+    // As a client back in its loop: a trace batch still waiting goes out.
+    plat::messageLoop().dispatchPending();
     return readFile(workDir() / (station + ".log"));
 }
 

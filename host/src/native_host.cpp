@@ -6,9 +6,11 @@
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "support/product_path.h"
+#include "support/station_name.h"
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace marten {
 
@@ -43,9 +45,16 @@ CNativeHost::CNativeHost(CommDriver* comm) {
     pComm = comm;
     bstrEndMarker = "~E";
 
-    // The trace file is named after the workstation.
+    // The trace file is named after the workstation; a name that would put
+    // it elsewhere than the trace directory is not taken.
     strStation = plat::getProfileString(support::ProductPath(true) + "CORVID.INI", "Settings", "Station", "", 4);
+    const bool refused = !support::IsPlainFileName(strStation);
+    const std::string asRead = refused ? std::exchange(strStation, std::string()) : std::string();
     m_trace.SetFileName(strStation);
+    if (refused)
+        m_trace.LineText(1, support::CTraceLog::kPlain,
+                         "Station \"" + support::PrintableName(asRead) +
+                             "\" in CORVID.INI is not a plain file name; the trace goes to .log");
 
     bShowHostAccept = bankSwitch(bankIni, "Show Host Accept", 1);
     bDayTimeProcessorSetting = bankSwitch(bankIni, "Day Time Processor", 0);

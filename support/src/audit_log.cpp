@@ -59,7 +59,7 @@ void CAuditLog::TitleLine(std::string_view text, bool underline, bool withAppNam
 void CAuditLog::HexDump(std::string_view bytes) {
     if (mode_ == 0) return;
     RestartCheck();
-    CFile f = openCFile(filePath_, "a");
+    CFile f = openCFile(filePath_, LogOpen::Append);
     if (!f) return;
     for (std::size_t at = 0; at < bytes.size(); at += kDumpRow) {
         std::string_view row = bytes.substr(at, kDumpRow);
@@ -77,7 +77,8 @@ void CAuditLog::HexDump(std::string_view bytes) {
 
 bool CAuditLog::restartDue() const {
     struct stat st {};
-    if (::stat(filePath_.c_str(), &st) != 0) return true;
+    // lstat: a link at the name is never followed, not even for its date.
+    if (::lstat(filePath_.c_str(), &st) != 0) return true;
     plat::LocalDateTime written = plat::localDateTimeOf(static_cast<std::int64_t>(st.st_mtime));
     plat::LocalDateTime today = plat::clock().now();
     return today.year > written.year || today.month > written.month || today.day > written.day;
@@ -87,7 +88,7 @@ void CAuditLog::RestartCheck() {
     if (restarting_) return;   // the banner lines below come back through here
     if (!restart_ && !restartDue()) return;
     restarting_ = true;
-    if (CFile created = openCFile(filePath_, "w")) {
+    if (CFile created = openCFile(filePath_, LogOpen::Truncate)) {
         created.reset();
         plat::clock().sleep(kRestartPauseMs);
         std::string kept = std::move(pending_);
@@ -103,7 +104,7 @@ void CAuditLog::RestartCheck() {
 void CAuditLog::WritePending() {
     if (mode_ != 0) {
         RestartCheck();
-        if (CFile f = openCFile(filePath_, "a"); f && !pending_.empty()) {
+        if (CFile f = openCFile(filePath_, LogOpen::Append); f && !pending_.empty()) {
             if (pending_.back() != '\n') pending_ += '\n';
             std::fwrite(pending_.data(), 1, pending_.size(), f.get());
             std::fflush(f.get());

@@ -1,19 +1,19 @@
 #include "support/trace_log.h"
 
-#include "c_file.h"
 #include "support/product_path.h"
+#include "support/wipe.h"
 
 #include "platform/clock.h"
 #include "platform/directories.h"
+#include "platform/message_loop.h"
 #include "platform/profile.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 
-#include <fcntl.h>
+#include <string.h>
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 namespace support {
@@ -24,6 +24,11 @@ namespace {
 // a longer line.
 constexpr std::size_t kTimingColumn = 75;
 
+// A batch is written once it holds this much, or once its first line is this
+// old, even while an entry line is still open.
+constexpr std::size_t kBatchBytes = 4096;
+constexpr std::uint32_t kBatchAgeMs = 100;
+
 void padToTimingColumn(std::string& line) {
     if (line.size() < kTimingColumn)
         line.append(kTimingColumn - line.size(), ' ');
@@ -31,26 +36,38 @@ void padToTimingColumn(std::string& line) {
         line += ' ';
 }
 
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-
-std::string formatted(const char* format, ...) {
+void appendNumber(std::string& line, const char* format, long a, long b = 0) {
     char buffer[64];
-    va_list args;
-    va_start(args, format);
-    int n = std::vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
-    return n > 0 ? std::string(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1))
-                 : std::string();
+    int n = std::snprintf(buffer, sizeof buffer, format, a, b);
+    if (n > 0) line.append(buffer, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof buffer - 1));
 }
 
 }  // namespace
 
 CTraceLog::CTraceLog()
-    : timeBase_(plat::clock().tickCount()), directory_(plat::currentDirectory()) {
+    : timeBase_(plat::clock().tickCount()), directory_(plat::currentDirectory()), owner_(::getpid()) {
     std::string ini = BankIniPath();
     mode_ = plat::getProfileInt(ini, "Settings", "Host Logging", 0);
     if (mode_ < 0 || mode_ > 2) mode_ = 0;
     verbosity_ = plat::getProfileInt(ini, "Settings", "Verbosity", 4);
+    int maxMb = plat::getProfileInt(ini, "Settings", "Max Trace Size", kDefaultMaxSizeMb);
+    if (maxMb < 1) maxMb = kDefaultMaxSizeMb;
+    file_.SetMaxSize(static_cast<std::uint64_t>(maxMb) << 20);
+    path_ = directory_ + "/" + fileName_ + ".log";
+}
+
+CTraceLog::~CTraceLog() {
+    // The loop may be gone already at exit: a round still to come finds the
+    // log dead and only unwatches (the descriptor is left to the exit).
+    *alive_ = false;
+    if (loopWatching_) loopWatching_ = false;
+    else if (wakeFd_ >= 0) ::close(wakeFd_);
+    // A forked child that exits normally must not write its parent's batch
+    // a second time.
+    if (::getpid() == owner_) Flush();
+    WipeString(secret_);
+    WipeString(pending_);
+    WipeString(lastLine_);
 }
 
 void CTraceLog::Line(int level, int kind, const char* format, ...) {
@@ -58,29 +75,59 @@ void CTraceLog::Line(int level, int kind, const char* format, ...) {
     char buffer[kMaxText + 1];
     va_list args;
     va_start(args, format);
+    va_list again;
+    va_copy(again, args);
     int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
+    if (n > static_cast<int>(kMaxText) && !secret_.empty()) {
+        // The secret is masked before the cut, so that no part of it is left
+        // at the end of a long line.
+        std::string whole(static_cast<std::size_t>(n) + 1, '\0');
+        std::vsnprintf(whole.data(), whole.size(), format, again);
+        whole.resize(static_cast<std::size_t>(n));
+        va_end(again);
+        addLine(kind, whole);
+        WipeString(whole);
+        return;
+    }
+    va_end(again);
     std::size_t length = n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), kMaxText) : 0;
-    addLine(level, kind, std::string_view(buffer, length));
+    addLine(kind, std::string_view(buffer, length));
+    if (!secret_.empty()) ::explicit_bzero(buffer, length);   // it may have held the secret
 }
 
 void CTraceLog::LineText(int level, int kind, std::string_view text) {
     if (mode_ == 0 || level > verbosity_) return;
-    addLine(level, kind, text.substr(0, kMaxText));
+    addLine(kind, text);
 }
 
-void CTraceLog::addLine(int, int kind, std::string_view text) {
-    if (mode_ == 1) {
-        if (kind == kRaw) {
-            pending_ += text;
-            pending_ += '\n';
+void CTraceLog::mask(std::string& text) const {
+    for (std::size_t at = text.find(secret_); at != std::string::npos; at = text.find(secret_, at + 1))
+        text.replace(at, secret_.size(), kMask);
+}
+
+void CTraceLog::addLine(int kind, std::string_view text) {
+    const bool written = mode_ == 2 || (mode_ == 1 && kind == kRaw);
+    std::string line;
+    if (written) {
+        if (!secret_.empty() && text.find(secret_) != std::string_view::npos) {
+            std::string masked(text);
+            mask(masked);
+            line = mode_ == 1 ? masked.substr(0, kMaxText) + '\n' : layOut(kind, std::string_view(masked).substr(0, kMaxText));
+            WipeString(masked);
+        } else {
+            text = text.substr(0, kMaxText);
+            line = mode_ == 1 ? std::string(text) + '\n' : layOut(kind, text);
         }
-    } else {
-        pending_ += layOut(kind, text);
     }
-    // Also when the line was dropped: a line that passed the filters always
-    // leaves the file in place.
-    write();
+    if (line.empty()) {
+        // A line that passed the filters always leaves the file in place.
+        file_.Touch(path_, !pendingStartsRaw_ || pending_.empty());
+        filePath_ = path_;
+        return;
+    }
+    queueLine(line);
+    batchDone(mode_ == 2 && kind == kEntry);
 }
 
 std::string CTraceLog::layOut(int kind, std::string_view text) {
@@ -92,7 +139,11 @@ std::string CTraceLog::layOut(int kind, std::string_view text) {
         if (!text.starts_with('>')) line += "> ";
         line += text;
         padToTimingColumn(line);
-        line += formatted("%ld ms", static_cast<long>(elapsed));
+        appendNumber(line, "%ld ms", static_cast<long>(elapsed));
+        // At the deepest level an entry line takes the place of the one open
+        // there: entry lines that nothing closes (a host repeating a command)
+        // would otherwise indent every later line further.
+        if (nesting_.size() >= kMaxNesting) nesting_.pop_back();
         nesting_.push_back(elapsed);
         break;
     }
@@ -110,7 +161,7 @@ std::string CTraceLog::layOut(int kind, std::string_view text) {
         if (!text.starts_with('<')) line += "< ";
         line += text;
         padToTimingColumn(line);
-        line += formatted("%ld, <%ld ms>", static_cast<long>(elapsed), static_cast<long>(duration));
+        appendNumber(line, "%ld, <%ld ms>", static_cast<long>(elapsed), static_cast<long>(duration));
         break;
     }
     default:
@@ -120,54 +171,146 @@ std::string CTraceLog::layOut(int kind, std::string_view text) {
     return line;
 }
 
+void CTraceLog::queueLine(const std::string& line) {
+    if (line == lastLine_) {
+        // Two copies are written as they are (two empty version lines are
+        // common); from the third on they are counted.
+        if (copies_ < 2) {
+            ++copies_;
+            append(line);
+        } else if (repeats_ < UINT32_MAX) {
+            ++repeats_;
+        }
+        return;
+    }
+    endRun();
+    append(line);
+    lastLine_ = line;
+    copies_ = 1;
+}
+
+void CTraceLog::endRun() {
+    if (repeats_ > 0) {
+        std::string count(lastLine_.find_first_not_of(' ') == std::string::npos ? 0 : lastLine_.find_first_not_of(' '),
+                          ' ');
+        count += "= last line repeated ";
+        count += std::to_string(repeats_);
+        count += repeats_ == 1 ? " more time\n" : " more times\n";
+        append(count);
+        repeats_ = 0;
+    }
+    lastLine_.clear();
+    copies_ = 0;
+}
+
+void CTraceLog::append(std::string_view text) {
+    if (pending_.empty()) {
+        pendingSince_ = plat::clock().tickCount();
+        pendingStartsRaw_ = false;
+        batchDepth_ = nesting_.size();
+    }
+    pending_ += text;
+}
+
+void CTraceLog::batchDone(bool entry) {
+    if (pending_.empty()) return;
+    // A batch ends where it began: when the calls it saw opened have
+    // returned. Entry lines that nothing closes (a direct call, a socket
+    // notification) leave it to the message loop's next round.
+    if ((!entry && nesting_.size() <= batchDepth_) || pending_.size() >= kBatchBytes ||
+        plat::clock().tickCount() - pendingSince_ >= kBatchAgeMs)
+        writeBatch();
+    else
+        flushAtNextRound();
+}
+
+void CTraceLog::flushAtNextRound() {
+    if (loopWatching_) return;
+    if (wakeFd_ < 0) wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wakeFd_ < 0) return writeBatch();
+    // An eventfd is always ready for writing: the loop calls back on its
+    // next round, and only once, since the callback unwatches it.
+    plat::messageLoop().watch(wakeFd_, plat::FdEvent::Write, [this, alive = alive_](int fd, short) {
+        if (!*alive) return plat::messageLoop().unwatch(fd);
+        Flush();
+    });
+    loopWatching_ = true;
+}
+
+void CTraceLog::writeBatch() {
+    if (loopWatching_) {
+        plat::messageLoop().unwatch(wakeFd_);
+        loopWatching_ = false;
+    }
+    if (pending_.empty()) return;
+    file_.Append(path_, pending_, !pendingStartsRaw_);
+    filePath_ = path_;
+    // A line that cannot be written is lost, not kept for later.
+    pending_.clear();
+}
+
+void CTraceLog::Flush() {
+    endRun();
+    writeBatch();
+}
+
 void CTraceLog::BlankLines(int count) {
     if (mode_ == 0) return;
-    if (count > 0) pending_.append(static_cast<std::size_t>(count), '\n');
-    write();
+    endRun();
+    if (pending_.empty()) file_.Touch(path_, true);
+    filePath_ = path_;
+    if (count > 0) {
+        append(std::string(static_cast<std::size_t>(count), '\n'));
+        // Blank lines open each section and go out with its first lines.
+        if (pending_.size() >= kBatchBytes) writeBatch();
+        else flushAtNextRound();
+    }
 }
 
 void CTraceLog::RawAppend(std::string_view bytes) {
     if (mode_ == 0) return;
-    // The path is worked out afresh: a raw dump before the first trace line,
-    // or after the station changed, still lands in the station's file.
-    filePath_ = currentPath();
-    int fd = ::open(filePath_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            break;
-        }
-        p += n;
-        left -= static_cast<std::size_t>(n);
+    endRun();
+    const bool first = pending_.empty();
+    if (!secret_.empty() && bytes.find(secret_) != std::string_view::npos) {
+        // Each dump is masked on its own: the transport dumps a message in
+        // one piece and its line end in another, so a message is never cut.
+        std::string masked(bytes);
+        mask(masked);
+        append(masked);
+        WipeString(masked);
+    } else {
+        append(bytes);
     }
-    ::close(fd);
+    if (first) pendingStartsRaw_ = true;
+    if (bytes.empty()) file_.Touch(path_, false);
+    filePath_ = path_;
+    batchDone(false);
 }
 
 void CTraceLog::StartSection() {
+    Flush();
     timeBase_ = plat::clock().tickCount();
     nesting_.clear();
 }
 
-std::string CTraceLog::currentPath() const { return directory_ + "/" + fileName_ + ".log"; }
+void CTraceLog::SetSecret(std::string_view secret) {
+    WipeString(secret_);
+    secret_.assign(secret);
+}
 
-void CTraceLog::write() {
-    if (mode_ != 0) {
-        filePath_ = currentPath();
-        std::error_code ec;
-        if (!std::filesystem::exists(filePath_, ec)) {
-            // "x": another module may create it at the same moment.
-            if (CFile f = openCFile(filePath_, "wx")) std::fputc('\n', f.get());
-        }
-        if (!pending_.empty()) {
-            if (CFile f = openCFile(filePath_, "a")) std::fwrite(pending_.data(), 1, pending_.size(), f.get());
-        }
-    }
-    // A line that cannot be written is lost, not kept for later.
-    pending_.clear();
+void CTraceLog::ForgetSecret() { WipeString(secret_); }
+
+void CTraceLog::SetFileName(std::string name) {
+    if (name == fileName_) return;
+    Flush();
+    fileName_ = std::move(name);
+    path_ = directory_ + "/" + fileName_ + ".log";
+}
+
+void CTraceLog::SetMode(int mode) {
+    if (mode == mode_) return;
+    Flush();
+    mode_ = mode;
 }
 
 }  // namespace support
