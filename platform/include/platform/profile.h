@@ -12,6 +12,9 @@
 //   and corvid.ini are one file. A name with a '/' is a path and is used as is
 //   (its last component is still matched without case).
 // - Files are read and written whole on every call; nothing is cached.
+// - An update is a read, an edit and a rename done under an advisory lock on
+//   "<file>.lock" beside the file, so processes updating one file at once
+//   keep each other's changes. The lock file stays (see profile_file.h).
 #pragma once
 
 #include "platform/result.h"
