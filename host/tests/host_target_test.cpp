@@ -84,6 +84,7 @@ std::string SetterName(const ::testing::TestParamInfo<SetterCase>& info) {
 }
 
 #define FIELD(f) [](TranRecord& r) { return bytes(r.f); }
+#define TEXT(f) [](TranRecord& r) { return std::string(r.f, strnlen(r.f, sizeof r.f)); }
 #define BYTE(f) [](TranRecord& r) { return std::string(1, r.f); }
 using namespace std::string_literals;
 
@@ -128,9 +129,6 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"SetStationID", text("12345"), FIELD(szStationID), "123"},
         SetterCase{"SetTellerAuthority", text("9x"), BYTE(chTellerAuthority), "9"},
         SetterCase{"SetTellerAuthority", text(""), BYTE(chTellerAuthority), "\0"s},
-        SetterCase{"SetAccount", text("12-345 67"), FIELD(szAccount), "0000000001234567\0"s},
-        SetterCase{"SetAccount", text("12345678901234567890"), FIELD(szAccount), "1234567890123456\0"s},
-        SetterCase{"SetTransferAccount", text("9"), FIELD(szTransferAccount), "0000000000000009\0"s},
         SetterCase{"SetGLDescription", text("Cash"), FIELD(szGLDescription), "Cash" + std::string(20, '0')},
         SetterCase{"SetGLDescription", text("A description longer than the field"), FIELD(szGLDescription),
                    "A description longer tha"},
@@ -139,6 +137,22 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"SetTellerFirstName", text("Anna"), FIELD(szTellerFirstName), "Anna\0"s + std::string(16, '0')},
         SetterCase{"SetReason", text("Short"), FIELD(szReason), "Short\0"s + std::string(55, '0')},
         SetterCase{"SetPBType", text("C"), BYTE(chPBType), "C"}), SetterName);
+
+// The separators a teller types go before the account is cut to 16 digits,
+// so a formatted 16-digit account keeps all of them.
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, Setters,
+    ::testing::Values(
+        SetterCase{"SetAccount", text("12-345 67"), FIELD(szAccount), "0000000001234567\0"s},
+        SetterCase{"SetAccount", text("12345678901234567890"), FIELD(szAccount), "1234567890123456\0"s},
+        SetterCase{"SetAccount", text("1234-5678-9012-3456"), FIELD(szAccount), "1234567890123456\0"s},
+        SetterCase{"SetAccount", text(""), FIELD(szAccount), "0000000000000000\0"s},
+        SetterCase{"SetTransferAccount", text("9"), FIELD(szTransferAccount), "0000000000000009\0"s},
+        SetterCase{"SetTransferAccount", text("1234 5678 9012 3456 78"), FIELD(szTransferAccount),
+                   "1234567890123456\0"s},
+        SetterCase{"SetLastAccount", text("12-345 67"), TEXT(szLastAccount), "1234567"},
+        SetterCase{"SetLastAccount", text("1234-5678-9012-3456"), TEXT(szLastAccount), "1234567890123456"}),
+    SetterName);
 
 INSTANTIATE_TEST_SUITE_P(
     DatesAndFlags, Setters,
