@@ -7,9 +7,14 @@
 #include "record_conversions.h"
 #include "test_workstation.h"
 
+#include "platform/clock.h"
+#include "platform/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <functional>
 #include <string>
@@ -256,6 +261,32 @@ TEST_F(HostTargetTest, GettersReadFieldsByWidth) {
     rec().nReentry = 1;
     ASSERT_EQ(call("IsReentry"), plat::Status::Ok);
     EXPECT_EQ(result, plat::Variant(plat::Bool{1}));   // the flag widened, not made VARIANT_TRUE
+}
+
+// The simulation switch is kept between calls; a change another program
+// makes to the file is still seen once the directory's watch is looked at
+// (the clock is driven, so nothing sleeps).
+TEST_F(HostTargetTest, AccountSettersSeeTheSimulationSwitchChangedByAnotherProgram) {
+    struct DrivenClock : plat::ManualClock {
+        DrivenClock() { plat::setClock(this); }
+        ~DrivenClock() override { plat::setClock(nullptr); }
+    } clock;
+    const std::string file = plat::resolveProfilePath("Corvid.ini");
+    std::ifstream in(file, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto editElsewhere = [&](const std::string& text) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        clock.advance(100);
+    };
+    std::string simulated, live;
+    ASSERT_EQ(call("SetAccount", text("AB-12")), plat::Status::Ok);   // the value is now kept
+    editElsewhere("[Settings]\nSimulation=1\n");
+    if (call("SetAccount", text("AB-12")) == plat::Status::Ok) simulated = bytes(rec().szAccount);
+    editElsewhere("[Settings]\nSimulation=0\n");
+    if (call("SetAccount", text("AB-12")) == plat::Status::Ok) live = bytes(rec().szAccount);
+    editElsewhere(original);
+    EXPECT_EQ(simulated, "00000000000AB-12\0"s);
+    EXPECT_EQ(live, "0000000000000012\0"s);
 }
 
 TEST_F(HostTargetTest, TheLastAccountComesBackUnpadded) {

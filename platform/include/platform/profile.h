@@ -20,6 +20,7 @@
 #include "platform/result.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,5 +55,27 @@ Result<void> deleteProfileKey(std::string_view fileName, std::string_view sectio
 
 // The names of the sections, in file order.
 std::vector<std::string> profileSections(std::string_view fileName);
+
+// One integer setting kept between calls, for a value asked for on every call
+// of a path the teller feels (reading the file each time costs some 30 us).
+// value() reads the file again when the file name or the Windows directory
+// differs from the last call, after this process wrote any profile, after
+// refresh(), and when the kernel's watch on the file's directory reports a
+// change; the watch is looked at no more than every 100 ms of plat::clock(),
+// so another process's change is seen within that time.
+class WatchedProfileInt {
+public:
+    WatchedProfileInt(std::string section, std::string key, int defaultValue);
+    ~WatchedProfileInt();
+    WatchedProfileInt(const WatchedProfileInt&) = delete;
+    WatchedProfileInt& operator=(const WatchedProfileInt&) = delete;
+
+    int value(std::string_view fileName);
+    void refresh();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace plat
