@@ -77,6 +77,7 @@ void FormatAmountField(char (&field)[13], plat::Currency value, const plat::Regi
 std::string FormatAccountText(std::string_view text, bool pad, bool keepAll) {
     constexpr std::size_t kAccountLength = 16;
     std::string account;
+    account.reserve(kAccountLength);
     // The separators go first: cutting first would drop the account's last
     // digits for each dash or blank the teller typed.
     for (char c : text) {

@@ -40,19 +40,20 @@ int WatchedProfileInt::value(std::string_view fileName) {
     State& s = *state_;
     std::lock_guard lock(s.mutex);
     const std::uint64_t writes = detail::profileWrites.load(std::memory_order_relaxed);
-    // A bare name lives in the Windows directory, which a test (or a user's
-    // environment) may point elsewhere between calls.
-    std::string windowsDir = fileName.find('/') == std::string_view::npos ? windowsDirectory() : std::string();
     const std::uint32_t now = clock().tickCount();
-    bool reread = !s.valid || writes != s.writes || fileName != s.fileName || windowsDir != s.windowsDir;
+    const bool bare = fileName.find('/') == std::string_view::npos;
+    bool reread = !s.valid || writes != s.writes || fileName != s.fileName;
     if (!reread && now - s.lastCheck >= kCheckEveryMs) {
-        reread = s.watch.changed(s.watchedDir);
         s.lastCheck = now;
+        // A bare name lives in the Windows directory, which the environment
+        // may point elsewhere; asking for it costs as much as the rest of
+        // the call, so it is looked at with the watch.
+        reread = s.watch.changed(s.watchedDir) || (bare && windowsDirectory() != s.windowsDir);
     }
     if (!reread) return s.value;
 
     s.fileName = std::string(fileName);
-    s.windowsDir = std::move(windowsDir);
+    s.windowsDir = bare ? windowsDirectory() : std::string();
     s.writes = writes;
     s.watchedDir = directoryOf(resolveProfilePath(fileName));
     // Take in the notes so far before reading: a change made during the read

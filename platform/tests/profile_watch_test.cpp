@@ -57,8 +57,10 @@ TEST_F(WatchedProfileTest, FollowsTheFileAndTheWindowsDirectoryItIsAskedFor) {
     EXPECT_EQ(simulation.value(dir.file("Corvid.ini")), 1);
     {
         testing::TempWindowsDir another;
+        clock.advance(100);
         EXPECT_EQ(simulation.value("Corvid.ini"), 0);
     }
+    clock.advance(100);
     EXPECT_EQ(simulation.value("Corvid.ini"), 1);
 }
 

@@ -58,11 +58,12 @@ std::vector<std::string> profileSections(std::string_view fileName);
 
 // One integer setting kept between calls, for a value asked for on every call
 // of a path the teller feels (reading the file each time costs some 30 us).
-// value() reads the file again when the file name or the Windows directory
-// differs from the last call, after this process wrote any profile, after
-// refresh(), and when the kernel's watch on the file's directory reports a
-// change; the watch is looked at no more than every 100 ms of plat::clock(),
-// so another process's change is seen within that time.
+// value() reads the file again when the file name differs from the last
+// call, after this process wrote any profile, after refresh(), and when the
+// kernel's watch on the file's directory reports a change or the Windows
+// directory (for a bare name) is another one. Those two are looked at no
+// more than every 100 ms of plat::clock(), so another process's change is
+// seen within that time.
 class WatchedProfileInt {
 public:
     WatchedProfileInt(std::string section, std::string key, int defaultValue);
