@@ -2,6 +2,7 @@
 
 #include "comm_driver.h"
 #include "host_callbacks.h"
+#include "record_conversions.h"
 #include "settings.h"
 
 namespace marten {
@@ -93,12 +94,8 @@ std::int32_t COfflineHost::ReadStatus() { return lStatus; }
 std::string COfflineHost::FilterAccountNum(std::string text) { return text; }
 
 std::string COfflineHost::FormatAccount(std::string text, bool pad) {
-    constexpr std::size_t kAccountLength = 16;
-    if (text.size() > kAccountLength) text.resize(kAccountLength);
     // In simulation mode letters survive: they select the canned replies.
-    if (!SimulationSetting()) std::erase_if(text, [](char c) { return c < '0' || c > '9'; });
-    if (pad && text.size() < kAccountLength) text.insert(0, kAccountLength - text.size(), '0');
-    return text;
+    return FormatAccountText(text, pad, SimulationSetting());
 }
 
 void COfflineHost::SetCommDescription(std::string text, int overrideKind) {

@@ -74,6 +74,20 @@ void FormatAmountField(char (&field)[13], plat::Currency value, const plat::Regi
     field[12] = '\0';
 }
 
+std::string FormatAccountText(std::string_view text, bool pad, bool keepAll) {
+    constexpr std::size_t kAccountLength = 16;
+    std::string account;
+    account.reserve(kAccountLength);
+    // The separators go first: cutting first would drop the account's last
+    // digits for each dash or blank the teller typed.
+    for (char c : text) {
+        if (account.size() == kAccountLength) break;
+        if (keepAll || isDigit(c)) account += c;
+    }
+    if (pad && account.size() < kAccountLength) account.insert(0, kAccountLength - account.size(), '0');
+    return account;
+}
+
 void StoreCut(char* field, std::size_t width, std::string_view text, std::size_t n) {
     if (width == 0) return;
     std::size_t len = std::min({text.size(), n, width - 1});

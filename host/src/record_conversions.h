@@ -25,6 +25,12 @@ std::string FormatAmountText(plat::Currency value, const plat::RegionalSettings&
 // Conversion A into a 13-position amount field (12 characters, terminator).
 void FormatAmountField(char (&field)[13], plat::Currency value, const plat::RegionalSettings& locale);
 
+// An account number as the engine keeps it: every character that is not a
+// digit removed (unless keepAll, in simulation, where letters choose the
+// canned reply), then the first 16 characters, '0'-filled on the left to 16
+// when pad is set.
+std::string FormatAccountText(std::string_view text, bool pad, bool keepAll);
+
 // D: MMDDYY; D4: MMDDYYYY; T: HHMMSS. An impossible date stores an empty text.
 void StoreDate6(char* field, std::size_t width, plat::Date value);
 void StoreDate8(char* field, std::size_t width, plat::Date value);

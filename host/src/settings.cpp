@@ -7,8 +7,11 @@
 namespace marten {
 
 bool SimulationSetting() {
-    if (plat::ModuleApp* app = support::moduleApp()) return app->getProfileInt("Settings", "Simulation", 0) != 0;
-    return plat::getProfileInt("Corvid.ini", "Settings", "Simulation", 0) != 0;
+    // Every account setter asks; the value is kept and read again only when
+    // the file's directory changed (or the process wrote a profile).
+    static plat::WatchedProfileInt simulation("Settings", "Simulation", 0);
+    plat::ModuleApp* app = support::moduleApp();
+    return simulation.value(app ? app->profileName() : "Corvid.ini") != 0;
 }
 
 }  // namespace marten

@@ -1,6 +1,7 @@
 // Settings the engine reads from the module's profile (the teller
 // application's Corvid.ini once the module has started) each time it needs
-// them, so a change takes effect at once.
+// them. The value is kept behind a watch of the file's directory, so a change
+// by another program takes effect within 100 ms, one by this process at once.
 #pragma once
 
 namespace marten {

@@ -1,36 +1,65 @@
-// Benchmarks of "Marten.HostTarget": one automation call by DISPID, and the
-// creation of the object in a fresh process.
+// Benchmarks of "Marten.HostTarget": automation calls by DISPID, and the
+// creation of the object in a new program.
 //
 // Run from the build tree (build/bin/host_bench) so the build's registry is
-// found; the Windows directory is pointed at a scratch directory.
+// found; the Windows directory is pointed at a scratch directory, removed
+// when the run ends.
+#include "platform/auto_string.h"
 #include "platform/dispatch.h"
 #include "platform/object_creation.h"
+#include "platform/registry.h"
 
 #include <benchmark/benchmark.h>
 
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
-void useScratchWindowsDirectory() {
-    static const std::filesystem::path dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("host_bench." + std::to_string(getpid()));
-        std::filesystem::create_directories(d);
-        setenv("CORVID_WINDOWS_DIR", d.c_str(), 1);
-        return d;
-    }();
-    (void)dir;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class ScratchWindowsDirectory {
+public:
+    ScratchWindowsDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "host_bench.XXXXXX").string();
+        if (mkdtemp(pattern.data())) {
+            path_ = pattern;
+            setenv("CORVID_WINDOWS_DIR", path_.c_str(), 1);
+        }
+    }
+    ~ScratchWindowsDirectory() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchWindowsDirectory(const ScratchWindowsDirectory&) = delete;
+    ScratchWindowsDirectory& operator=(const ScratchWindowsDirectory&) = delete;
+
+private:
+    std::string path_;
+};
+
+std::string textOf(const plat::Variant& v) {
+    const plat::AutoString* s = v.get<plat::AutoString>();
+    return s ? s->toAnsi() : std::string();
 }
 
 // A setter with its conversion: SetTranAmt (DISPID 42) takes a currency and
 // formats the 12-digit amount text.
 void BM_SetTranAmtByDispId(benchmark::State& state) {
-    useScratchWindowsDirectory();
     auto object = plat::createObject("Marten.HostTarget");
     if (!object) {
         state.SkipWithError(object.error().message.c_str());
@@ -47,7 +76,6 @@ BENCHMARK(BM_SetTranAmtByDispId);
 
 // A getter returning a string: GetType (DISPID 20).
 void BM_GetTypeByDispId(benchmark::State& state) {
-    useScratchWindowsDirectory();
     auto object = plat::createObject("Marten.HostTarget");
     if (!object) {
         state.SkipWithError(object.error().message.c_str());
@@ -62,26 +90,132 @@ void BM_GetTypeByDispId(benchmark::State& state) {
 }
 BENCHMARK(BM_GetTypeByDispId);
 
-// Module load, start-up and engine construction in a process that has never
-// loaded Marten: each iteration forks a child that creates the object.
-void BM_CreateInFreshProcess(benchmark::State& state) {
-    useScratchWindowsDirectory();
+// The account members against GetType, block for block in turn (A, B, A, B):
+// each of them asks for the simulation switch of Corvid.ini, which must not
+// cost a read of the file. The time shown is a block of 100 calls of the
+// account member; the counters give one call of each, and `ratio` the
+// member's time over GetType's.
+void BM_AccountMemberAgainstGetType(benchmark::State& state, const char* member) {
+    constexpr int kBlock = 100;
+    const std::string typed = "1234-5678-9012-3456";
+    const std::string stored = "1234567890123456";
+    auto object = plat::createObject("Marten.HostTarget");
+    if (!object) {
+        state.SkipWithError(object.error().message.c_str());
+        return;
+    }
+    plat::Dispatch& target = *object.value();
+    const plat::DispId id = *target.dispIdOf(member);
+    const plat::DispId getType = *target.dispIdOf("GetType");
+    const plat::DispId getLast = *target.dispIdOf("GetLastAccount");
+    const bool getter = std::string_view(member).starts_with("Get");
+    std::vector<plat::Variant> args;
+    if (!getter) args.push_back(plat::Variant::fromAnsi(typed));
+    std::vector<plat::Variant> lastArgs{plat::Variant::fromAnsi(typed)};
+    if (invokeByName(target, "SetLastAccount", plat::InvokeKind::Method, lastArgs, nullptr, nullptr) !=
+        plat::Status::Ok) {
+        state.SkipWithError("SetLastAccount failed");
+        return;
+    }
+
+    double memberSeconds = 0, typeSeconds = 0;
     for (auto _ : state) {
-        pid_t child = fork();
-        if (child == 0) {
-            auto object = plat::createObject("Marten.HostTarget");
-            _exit(object ? 0 : 1);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("the child could not create Marten.HostTarget");
+        plat::Variant result;
+        bool ok = true;
+        auto start = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            ok = target.invoke(id, plat::InvokeKind::Method, args, &result, nullptr) == plat::Status::Ok && ok;
+        const double a = secondsSince(start);
+        if (!ok || (getter && textOf(result) != stored)) {
+            state.SkipWithError((std::string(member) + " did not give the account back as stored").c_str());
             return;
         }
+        start = Clock::now();
+        for (int i = 0; i < kBlock; ++i)
+            ok = target.invoke(getType, plat::InvokeKind::Method, {}, &result, nullptr) == plat::Status::Ok && ok;
+        const double b = secondsSince(start);
+        if (!ok || textOf(result) != "Native Host") {
+            state.SkipWithError("GetType did not answer \"Native Host\"");
+            return;
+        }
+        memberSeconds += a;
+        typeSeconds += b;
+        state.SetIterationTime(a);
     }
+    // A setter's work is seen through the last account it left.
+    plat::Variant last;
+    if (target.invoke(getLast, plat::InvokeKind::Method, {}, &last, nullptr) != plat::Status::Ok ||
+        textOf(last) != stored) {
+        state.SkipWithError("the last account was not kept");
+        return;
+    }
+    const double calls = static_cast<double>(state.iterations()) * kBlock;
+    state.counters[std::string(member) + "_ns"] = memberSeconds / calls * 1e9;
+    state.counters["GetType_ns"] = typeSeconds / calls * 1e9;
+    state.counters["ratio"] = typeSeconds > 0 ? memberSeconds / typeSeconds : 0;
 }
-BENCHMARK(BM_CreateInFreshProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(50);
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, GetLastAccount, "GetLastAccount")->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetAccount, "SetAccount")->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetTransferAccount, "SetTransferAccount")->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetLastAccount, "SetLastAccount")->UseManualTime();
+// The yardstick of the setters: a string setter that reads no setting, so the
+// text's conversion from the automation string is all it adds to GetType.
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetTellerID, "SetTellerID")->UseManualTime();
+
+// Runs the helper program (with `flag`, if any) to its end; its wall time in
+// seconds, or a negative number when it could not be run or failed.
+double runHelper(const char* flag) {
+    std::vector<char*> argv{const_cast<char*>(CORVID_CREATE_HELPER)};
+    if (flag) argv.push_back(const_cast<char*>(flag));
+    argv.push_back(nullptr);
+    auto start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, CORVID_CREATE_HELPER, nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return secondsSince(start);
+}
+
+// Module load, start-up and engine construction as the teller application
+// meets them: each iteration starts a new program that creates the object
+// (A), then the same program told to do nothing (B, the yardstick of
+// starting and ending a process). The time shown is A; `module_ms` is A - B.
+void BM_CreateInFreshProcess(benchmark::State& state) {
+    // The children use this run's registry and scratch Windows directory.
+    setenv("CORVID_REGISTRY", plat::registryPath().c_str(), 1);
+    // The first load records the product directory in corvid.ini (a write
+    // and an fsync); a workstation does that once, so it is not timed.
+    if (runHelper(nullptr) < 0) {
+        state.SkipWithError("the helper could not create Marten.HostTarget");
+        return;
+    }
+    double created = 0, idle = 0;
+    for (auto _ : state) {
+        const double a = runHelper(nullptr);
+        const double b = runHelper("--idle");
+        if (a < 0 || b < 0) {
+            state.SkipWithError("the helper could not create Marten.HostTarget");
+            return;
+        }
+        created += a;
+        idle += b;
+        state.SetIterationTime(a);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["yardstick_ms"] = idle / runs * 1e3;
+    state.counters["module_ms"] = (created - idle) / runs * 1e3;
+}
+BENCHMARK(BM_CreateInFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(30);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    ScratchWindowsDirectory scratch;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // Modules write their settings back as they unload: before the directory goes.
+    plat::unloadAllModules();
+    return 0;
+}

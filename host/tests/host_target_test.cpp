@@ -7,9 +7,14 @@
 #include "record_conversions.h"
 #include "test_workstation.h"
 
+#include "platform/clock.h"
+#include "platform/profile.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include <functional>
 #include <string>
@@ -84,6 +89,7 @@ std::string SetterName(const ::testing::TestParamInfo<SetterCase>& info) {
 }
 
 #define FIELD(f) [](TranRecord& r) { return bytes(r.f); }
+#define TEXT(f) [](TranRecord& r) { return std::string(r.f, strnlen(r.f, sizeof r.f)); }
 #define BYTE(f) [](TranRecord& r) { return std::string(1, r.f); }
 using namespace std::string_literals;
 
@@ -128,9 +134,6 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"SetStationID", text("12345"), FIELD(szStationID), "123"},
         SetterCase{"SetTellerAuthority", text("9x"), BYTE(chTellerAuthority), "9"},
         SetterCase{"SetTellerAuthority", text(""), BYTE(chTellerAuthority), "\0"s},
-        SetterCase{"SetAccount", text("12-345 67"), FIELD(szAccount), "0000000001234567\0"s},
-        SetterCase{"SetAccount", text("12345678901234567890"), FIELD(szAccount), "1234567890123456\0"s},
-        SetterCase{"SetTransferAccount", text("9"), FIELD(szTransferAccount), "0000000000000009\0"s},
         SetterCase{"SetGLDescription", text("Cash"), FIELD(szGLDescription), "Cash" + std::string(20, '0')},
         SetterCase{"SetGLDescription", text("A description longer than the field"), FIELD(szGLDescription),
                    "A description longer tha"},
@@ -139,6 +142,22 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"SetTellerFirstName", text("Anna"), FIELD(szTellerFirstName), "Anna\0"s + std::string(16, '0')},
         SetterCase{"SetReason", text("Short"), FIELD(szReason), "Short\0"s + std::string(55, '0')},
         SetterCase{"SetPBType", text("C"), BYTE(chPBType), "C"}), SetterName);
+
+// The separators a teller types go before the account is cut to 16 digits,
+// so a formatted 16-digit account keeps all of them.
+INSTANTIATE_TEST_SUITE_P(
+    Accounts, Setters,
+    ::testing::Values(
+        SetterCase{"SetAccount", text("12-345 67"), FIELD(szAccount), "0000000001234567\0"s},
+        SetterCase{"SetAccount", text("12345678901234567890"), FIELD(szAccount), "1234567890123456\0"s},
+        SetterCase{"SetAccount", text("1234-5678-9012-3456"), FIELD(szAccount), "1234567890123456\0"s},
+        SetterCase{"SetAccount", text(""), FIELD(szAccount), "0000000000000000\0"s},
+        SetterCase{"SetTransferAccount", text("9"), FIELD(szTransferAccount), "0000000000000009\0"s},
+        SetterCase{"SetTransferAccount", text("1234 5678 9012 3456 78"), FIELD(szTransferAccount),
+                   "1234567890123456\0"s},
+        SetterCase{"SetLastAccount", text("12-345 67"), TEXT(szLastAccount), "1234567"},
+        SetterCase{"SetLastAccount", text("1234-5678-9012-3456"), TEXT(szLastAccount), "1234567890123456"}),
+    SetterName);
 
 INSTANTIATE_TEST_SUITE_P(
     DatesAndFlags, Setters,
@@ -242,6 +261,32 @@ TEST_F(HostTargetTest, GettersReadFieldsByWidth) {
     rec().nReentry = 1;
     ASSERT_EQ(call("IsReentry"), plat::Status::Ok);
     EXPECT_EQ(result, plat::Variant(plat::Bool{1}));   // the flag widened, not made VARIANT_TRUE
+}
+
+// The simulation switch is kept between calls; a change another program
+// makes to the file is still seen once the directory's watch is looked at
+// (the clock is driven, so nothing sleeps).
+TEST_F(HostTargetTest, AccountSettersSeeTheSimulationSwitchChangedByAnotherProgram) {
+    struct DrivenClock : plat::ManualClock {
+        DrivenClock() { plat::setClock(this); }
+        ~DrivenClock() override { plat::setClock(nullptr); }
+    } clock;
+    const std::string file = plat::resolveProfilePath("Corvid.ini");
+    std::ifstream in(file, std::ios::binary);
+    const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto editElsewhere = [&](const std::string& text) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        clock.advance(100);
+    };
+    std::string simulated, live;
+    ASSERT_EQ(call("SetAccount", text("AB-12")), plat::Status::Ok);   // the value is now kept
+    editElsewhere("[Settings]\nSimulation=1\n");
+    if (call("SetAccount", text("AB-12")) == plat::Status::Ok) simulated = bytes(rec().szAccount);
+    editElsewhere("[Settings]\nSimulation=0\n");
+    if (call("SetAccount", text("AB-12")) == plat::Status::Ok) live = bytes(rec().szAccount);
+    editElsewhere(original);
+    EXPECT_EQ(simulated, "00000000000AB-12\0"s);
+    EXPECT_EQ(live, "0000000000000012\0"s);
 }
 
 TEST_F(HostTargetTest, TheLastAccountComesBackUnpadded) {

@@ -50,6 +50,30 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(AccountText, KeepsTheFirstSixteenDigitsOfWhatWasTyped) {
+    struct Case {
+        const char* text;
+        bool pad;
+        bool keepAll;   // simulation: letters select the canned replies
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"12-345 67", true, false, "0000000001234567"},
+             Case{"12-345 67", false, false, "1234567"},
+             Case{"12345678901234567890", true, false, "1234567890123456"},
+             Case{"1234-5678-9012-3456", true, false, "1234567890123456"},
+             Case{"1234-5678-9012-3456", false, false, "1234567890123456"},
+             Case{"---------------------1", true, false, "0000000000000001"},
+             Case{"", true, false, "0000000000000000"},
+             Case{"", false, false, ""},
+             Case{"12-345 67", true, true, "000000012-345 67"},
+             Case{"AC1234-5678-9012-3456", true, true, "AC1234-5678-9012"},
+         }) {
+        EXPECT_EQ(FormatAccountText(c.text, c.pad, c.keepAll), c.expected)
+            << c.text << (c.pad ? " padded" : "") << (c.keepAll ? " simulating" : "");
+    }
+}
+
 TEST(StoreCut, KeepsTheFirstCharactersAndATerminatorInsideTheField) {
     char field[5];
     std::memset(field, '#', sizeof field);

@@ -64,18 +64,35 @@ Result<void> checkKey(std::string_view key) {
 }
 
 // Applies edit to the file's document and writes it back when it changed.
+// An edit that changes nothing (setting a value it already has, deleting
+// what is not there) is done at the first read, unlocked; one that changes
+// the file is done again under the file's lock, on what the file holds then.
 template <class Edit>
 Result<void> editProfile(std::string_view fileName, Edit edit) {
     const std::string path = resolveProfilePath(fileName);
-    auto existing = detail::readProfileForUpdate(path);
-    if (!existing) return existing.error();
-    const std::string before = existing.value().value_or("");
-    IniDocument document(before);
-    edit(document);
-    const std::string after = document.text();
-    // Unchanged also covers deleting from a missing file: nothing is created.
-    if (after == before) return success();
-    return detail::replaceProfileFile(path, after);
+    auto target = detail::profileTarget(path);
+    if (!target) return target.error();
+    const std::string& file = target.value();
+    auto changedText = [&]() -> Result<std::optional<std::string>> {
+        auto existing = detail::readProfileForUpdate(file);
+        if (!existing) return existing.error();
+        const std::string before = existing.value().value_or("");
+        IniDocument document(before);
+        edit(document);
+        std::string after = document.text();
+        // Unchanged also covers deleting from a missing file: nothing is created.
+        if (after == before) return std::optional<std::string>{};
+        return std::optional<std::string>{std::move(after)};
+    };
+    auto first = changedText();
+    if (!first) return first.error();
+    if (!first.value()) return success();
+    auto lock = detail::ProfileLock::acquire(file);
+    if (!lock) return lock.error();
+    auto locked = changedText();
+    if (!locked) return locked.error();
+    if (!locked.value()) return success();
+    return detail::replaceProfileFile(file, *locked.value());
 }
 
 }  // namespace

@@ -6,10 +6,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace plat::detail {
+
+std::atomic<std::uint64_t> profileWrites{0};
+
 namespace {
 
 Error fileError(int err, const std::string& action, const std::string& path) {
@@ -66,14 +70,6 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-Result<std::string> linkTarget(const std::string& path) {
-    struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char resolved[PATH_MAX];
-    if (!realpath(path.c_str(), resolved)) return fileError(errno, "follow the link of", path);
-    return std::string(resolved);
-}
-
 // A name no other writer picks: pid and a counter, with O_EXCL as the judge.
 Result<std::pair<int, std::string>> createTemporary(const std::string& target) {
     static std::atomic<unsigned> counter{0};
@@ -92,6 +88,36 @@ Result<std::pair<int, std::string>> createTemporary(const std::string& target) {
 
 }  // namespace
 
+Result<std::string> profileTarget(const std::string& path) {
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+    char resolved[PATH_MAX];
+    if (!realpath(path.c_str(), resolved)) return fileError(errno, "follow the link of", path);
+    return std::string(resolved);
+}
+
+Result<ProfileLock> ProfileLock::acquire(const std::string& file) {
+    struct stat st {};
+    const mode_t mode = stat(file.c_str(), &st) == 0 ? (st.st_mode & 0666) : 0666;
+    const std::string name = file + ".lock";
+    // Read access is all flock() needs, so a lock file another user created
+    // with the profile's permissions serves everyone who may read the profile.
+    // A link planted in its place is not followed.
+    const int fd = open(name.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd < 0) return fileError(errno, "lock", file);
+    while (flock(fd, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        const int err = errno;
+        close(fd);
+        return fileError(err, "lock", file);
+    }
+    return ProfileLock(fd);
+}
+
+ProfileLock::~ProfileLock() {
+    if (fd_ >= 0) close(fd_);   // closing releases the lock
+}
+
 std::optional<std::string> readProfileText(const std::string& path) {
     auto text = readProfileForUpdate(path);
     if (!text) return std::nullopt;
@@ -99,7 +125,7 @@ std::optional<std::string> readProfileText(const std::string& path) {
 }
 
 Result<void> replaceProfileFile(const std::string& path, const std::string& text) {
-    auto target = linkTarget(path);
+    auto target = profileTarget(path);
     if (!target) return target.error();
     const std::string& file = target.value();
 
@@ -124,6 +150,7 @@ Result<void> replaceProfileFile(const std::string& path, const std::string& text
         unlink(tempName.c_str());
         return fileError(err, "write", path);
     }
+    profileWrites.fetch_add(1, std::memory_order_relaxed);
     return success();
 }
 

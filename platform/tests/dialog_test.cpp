@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -175,6 +177,40 @@ TEST(UiScript, ReportsTheLineOfAMistake) {
         ASSERT_FALSE(r) << c.script;
         EXPECT_NE(r.error().message.find(c.message), std::string::npos) << r.error().message;
     }
+}
+
+TEST(UiScript, FunctionKeysAreF1ToF24AndNoOtherSpelling) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint32_t> key;
+    };
+    for (const Case& c : {
+             Case{"F1", vk::F1},
+             Case{"f12", vk::F12},
+             Case{"F13", vk::F1 + 12},
+             Case{"F24", vk::F24},
+             Case{"F0", std::nullopt},
+             Case{"F25", std::nullopt},
+             Case{"F01", std::nullopt},
+             Case{"F+1", std::nullopt},
+             Case{"F-1", std::nullopt},
+             Case{"F 1", std::nullopt},
+             Case{"F1 ", std::nullopt},
+             Case{"F", 'F'},   // the letter
+             Case{"F4294967297", std::nullopt},   // wraps to 1 in 32 bits
+             Case{"F99999999999999999999", std::nullopt},
+         }) {
+        EXPECT_EQ(vk::fromName(c.name), c.key) << c.name;
+        std::string upper = c.name;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (c.key) {
+            EXPECT_EQ(vk::nameOf(*c.key), upper);
+        }
+    }
+    auto r = parseUiScript("on caption \"A\"\n  key F4294967297\n");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message.find("UI script line 2: unknown key \"F4294967297\""), std::string::npos)
+        << r.error().message;
 }
 
 TEST(UiScript, ReadsRulesAndActions) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <filesystem>
 #include <sys/stat.h>
@@ -186,11 +187,24 @@ TEST_F(ProfileTest, WriteLeavesNoTemporaryFileAndKeepsPermissions) {
     fs::permissions(dir.file("test.ini"), fs::perms(0640));
     ASSERT_TRUE(writeProfileString("test.ini", "s", "k", "2").ok());
     EXPECT_EQ(fs::status(dir.file("test.ini")).permissions(), fs::perms(0640));
+    // The lock file stays, with the profile's permissions.
+    EXPECT_EQ(fs::status(dir.file("test.ini.lock")).permissions(), fs::perms(0640));
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
         names.push_back(entry.path().filename().string());
     }
-    EXPECT_EQ(names, std::vector<std::string>{"test.ini"});
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"test.ini", "test.ini.lock"}));
+}
+
+TEST_F(ProfileTest, ALinkInPlaceOfTheLockFileIsRefused) {
+    dir.write("test.ini", "[s]\nk=1\n");
+    fs::create_symlink(dir.file("elsewhere"), dir.file("test.ini.lock"));
+    auto r = writeProfileString("test.ini", "s", "k", "2");
+    ASSERT_FALSE(r.ok());
+    EXPECT_NE(r.error().message.find("cannot lock profile"), std::string::npos) << r.error().message;
+    EXPECT_FALSE(dir.exists("elsewhere"));
+    EXPECT_EQ(dir.read("test.ini"), "[s]\nk=1\n");
 }
 
 TEST_F(ProfileTest, WritesThroughASymbolicLink) {

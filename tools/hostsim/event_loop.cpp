@@ -37,7 +37,7 @@ struct EventLoop::Connection {
     std::string peer;
     Session session;
     StepQueue queue;
-    std::string out;                 // bytes handed out, not yet written
+    OutputQueue out;                 // bytes handed out, not yet written
     std::optional<StepQueue::TimePoint> wakeAt;
     bool inputDone = false;          // the peer sent its last byte
     bool closeAfterFlush = false;    // a close step came up
@@ -166,7 +166,7 @@ void EventLoop::apply(Connection& c, SessionOutput out) {
             logFailed_ = true;
             log_.error("the request log cannot be written");
         }
-    c.out += out.immediate;
+    if (!queueOutput(c, out.immediate)) return;
     c.queue.push(std::move(out.steps));
     advance(c);
 }
@@ -176,7 +176,7 @@ void EventLoop::advance(Connection& c) {
         StepQueue::Due due = c.queue.take(SteadyClock::now(), c.out.empty());
         c.wakeAt = due.wakeAt;
         bool progressed = !due.bytes.empty();
-        c.out += due.bytes;
+        if (!queueOutput(c, due.bytes)) return;
         if (due.close) c.closeAfterFlush = true;
         flush(c);
         if (c.dead || !progressed || !c.out.empty()) break;
@@ -188,21 +188,33 @@ void EventLoop::advance(Connection& c) {
 
 void EventLoop::flush(Connection& c) {
     while (!c.out.empty()) {
-        ssize_t n = c.inFd == c.outFd ? send(c.outFd, c.out.data(), c.out.size(), MSG_NOSIGNAL)
-                                      : write(c.outFd, c.out.data(), c.out.size());
+        std::string_view pending = c.out.pending();
+        ssize_t n = c.inFd == c.outFd ? send(c.outFd, pending.data(), pending.size(), MSG_NOSIGNAL)
+                                      : write(c.outFd, pending.data(), pending.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             if (errno == EAGAIN || errno == EWOULDBLOCK) return;
             return drop(c, std::string("write failed: ") + std::strerror(errno));
         }
-        c.out.erase(0, static_cast<std::size_t>(n));
+        c.out.consume(static_cast<std::size_t>(n));
     }
 }
 
-void EventLoop::drop(Connection& c, const std::string& why) {
+bool EventLoop::queueOutput(Connection& c, std::string_view bytes) {
+    if (c.out.append(bytes)) return true;
+    // It still sends while we cannot send it anything: every answer would pile up here.
+    // Shown even with --quiet: the session ends against the peer's wish.
+    drop(c, "more than " + std::to_string(c.out.limit()) + " bytes waiting to be sent; the peer does not read",
+         Severity::Error);
+    return false;
+}
+
+void EventLoop::drop(Connection& c, const std::string& why, Severity severity) {
     if (c.dead) return;
     c.dead = true;
-    log_.note("session " + std::to_string(c.id) + ": " + why);
+    std::string line = "session " + std::to_string(c.id) + ": " + why;
+    if (severity == Severity::Error) log_.error(line);
+    else log_.note(line);
     close(c.inFd);
     if (c.outFd != c.inFd) close(c.outFd);
 }

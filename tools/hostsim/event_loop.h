@@ -9,9 +9,12 @@
 // Rules for callers: the RuleSet and the logs outlive the loop; `stopFd`
 // becomes readable when the process is asked to stop (SIGTERM, SIGINT,
 // SIGHUP); run() returns once and closes every descriptor it was given.
+// A connection whose unsent output passes OutputQueue::kDefaultLimit is
+// dropped: its peer sends but does not read.
 #pragma once
 
 #include "log_files.h"
+#include "output_queue.h"
 #include "rules.h"
 #include "session.h"
 #include "step_queue.h"
@@ -19,6 +22,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hostsim {
@@ -51,7 +55,10 @@ private:
     void apply(Connection& c, SessionOutput out);
     void advance(Connection& c);
     void flush(Connection& c);
-    void drop(Connection& c, const std::string& why);
+    // False when the bytes would overfill the connection's output queue: it is dropped.
+    bool queueOutput(Connection& c, std::string_view bytes);
+    enum class Severity { Note, Error };
+    void drop(Connection& c, const std::string& why, Severity severity = Severity::Note);
 
     LoopConfig config_;
     const RuleSet& rules_;

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace hostsim::test {
 namespace {
@@ -166,6 +171,48 @@ TEST_F(HostsimProgram, ServesTwoSessionsAtOnce) {
     EXPECT_EQ(first.readReply(), kAccepted);
     host.signal(SIGINT);
     EXPECT_EQ(host.wait(), 0);
+}
+
+// A client that keeps asking "are you there?" and never reads the answers:
+// hostsim must give up on it rather than queue the answers without end.
+TEST_F(HostsimProgram, DropsAClientThatFloodsAndNeverReads) {
+    HostsimProcess host(args({"--listen", "127.0.0.1:0", "--no-login", "--quiet"}), stderrFile());
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    int small = 64 * 1024;   // keep what the kernel holds for us small
+    setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<std::uint16_t>(host.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+
+    // 16 MB of IAC AYT; each is answered with nine bytes.
+    std::string ayt;
+    for (int i = 0; i < (8 << 20); ++i) ayt += "\xFF\xF6";
+    std::size_t sent = 0;
+    while (sent < ayt.size()) {
+        ssize_t n = send(fd, ayt.data() + sent, ayt.size() - sent, MSG_NOSIGNAL);
+        if (n <= 0) break;   // hostsim hung up
+        sent += static_cast<std::size_t>(n);
+    }
+    // Only now read: what hostsim still sends, then its end of the line.
+    bool ended = false;
+    for (auto until = std::chrono::steady_clock::now() + kPatience; std::chrono::steady_clock::now() < until;) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 1000) <= 0) continue;
+        char buf[65536];
+        if (read(fd, buf, sizeof buf) <= 0) {
+            ended = true;
+            break;
+        }
+    }
+    close(fd);
+    EXPECT_TRUE(ended) << "hostsim kept the connection of a client that does not read";
+    host.signal(SIGTERM);
+    EXPECT_EQ(host.wait(), 0);
+    EXPECT_NE(diagnostics().find("session 1: more than 1048576 bytes waiting to be sent"), std::string::npos)
+        << diagnostics();
 }
 
 TEST_F(HostsimProgram, ServesStandardInputAndOutput) {

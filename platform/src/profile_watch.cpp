@@ -1,0 +1,73 @@
+#include "platform/profile.h"
+
+#include "directory_watch.h"
+#include "platform/clock.h"
+#include "platform/directories.h"
+#include "profile_file.h"
+
+#include <mutex>
+
+namespace plat {
+
+namespace {
+constexpr std::uint32_t kCheckEveryMs = 100;
+
+std::string directoryOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+}  // namespace
+
+struct WatchedProfileInt::State {
+    std::mutex mutex;
+    detail::DirectoryWatch watch;
+    std::string section, key;
+    int defaultValue;
+    std::string fileName, windowsDir, watchedDir;
+    std::uint64_t writes = 0;
+    std::uint32_t lastCheck = 0;
+    bool valid = false;
+    int value = 0;
+};
+
+WatchedProfileInt::WatchedProfileInt(std::string section, std::string key, int defaultValue)
+    : state_(new State{{}, {}, std::move(section), std::move(key), defaultValue, {}, {}, {}, 0, 0, false, 0}) {}
+
+WatchedProfileInt::~WatchedProfileInt() = default;
+
+int WatchedProfileInt::value(std::string_view fileName) {
+    State& s = *state_;
+    std::lock_guard lock(s.mutex);
+    const std::uint64_t writes = detail::profileWrites.load(std::memory_order_relaxed);
+    const std::uint32_t now = clock().tickCount();
+    const bool bare = fileName.find('/') == std::string_view::npos;
+    bool reread = !s.valid || writes != s.writes || fileName != s.fileName;
+    if (!reread && now - s.lastCheck >= kCheckEveryMs) {
+        s.lastCheck = now;
+        // A bare name lives in the Windows directory, which the environment
+        // may point elsewhere; asking for it costs as much as the rest of
+        // the call, so it is looked at with the watch.
+        reread = s.watch.changed(s.watchedDir) || (bare && windowsDirectory() != s.windowsDir);
+    }
+    if (!reread) return s.value;
+
+    s.fileName = std::string(fileName);
+    s.windowsDir = bare ? windowsDirectory() : std::string();
+    s.writes = writes;
+    s.watchedDir = directoryOf(resolveProfilePath(fileName));
+    // Take in the notes so far before reading: a change made during the read
+    // is then reported at the next look.
+    (void)s.watch.changed(s.watchedDir);
+    s.value = getProfileInt(fileName, s.section, s.key, s.defaultValue);
+    s.valid = true;
+    s.lastCheck = now;
+    return s.value;
+}
+
+void WatchedProfileInt::refresh() {
+    std::lock_guard lock(state_->mutex);
+    state_->valid = false;
+}
+
+}  // namespace plat
