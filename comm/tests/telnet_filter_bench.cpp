@@ -63,7 +63,8 @@ void runStrip(benchmark::State& state, const std::string& block) {
     for (auto _ : state) {
         std::memcpy(work.data(), block.data(), block.size());
         int length = static_cast<int>(block.size());
-        benchmark::DoNotOptimize(plover::StripProtocolData(work.data(), length, events));
+        plover::TelnetReceiveState state;
+        benchmark::DoNotOptimize(plover::StripProtocolData(work.data(), length, events, state));
         benchmark::DoNotOptimize(length);
         benchmark::ClobberMemory();
     }
