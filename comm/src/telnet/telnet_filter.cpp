@@ -37,18 +37,23 @@ void traceCommand(TelnetEvents& events, std::string_view direction, std::uint8_t
     events.Trace(2, kTracePlain, line);
 }
 
-// The command we send back for the host's DO or WILL; the host's refusals
-// (WONT, DONT) are accepted silently.
-std::uint8_t answerTo(std::uint8_t command, const OptionRow* row) {
-    switch (command) {
-    case kDo:
-        return row != nullptr ? row->answerToDo : kWont;
-    case kWill:
-        return row != nullptr ? row->answerToWill : kDont;
-    default:
-        return kNoAnswer;
+// The command we send back for the host's DO and for its WILL, by option
+// byte, kNoAnswer for none; an option not in the table is refused. The host's
+// refusals (WONT, DONT) are accepted silently.
+struct Answers {
+    std::array<std::uint8_t, 256> toDo;
+    std::array<std::uint8_t, 256> toWill;
+};
+constexpr Answers kAnswers = [] {
+    Answers a{};
+    a.toDo.fill(kWont);
+    a.toWill.fill(kDont);
+    for (const OptionRow& row : kOptionRows) {
+        a.toDo[row.code] = row.answerToDo;
+        a.toWill[row.code] = row.answerToWill;
     }
-}
+    return a;
+}();
 
 // Text bytes as the reply keeps them: NUL becomes a blank. kKeptText says
 // whether the byte stays at all: CR and LF are dropped.
@@ -131,64 +136,77 @@ public:
 
 private:
     // Text up to the next IAC; a command that the block holds whole is done
-    // here, one cut off by the end goes to the state.
+    // here, one cut off by the end goes to the state. The positions are kept
+    // in locals: stores through the block's bytes could alias the members,
+    // and the answers are calls the compiler cannot see into.
     void text() {
-        while (r_ < end_) {
+        unsigned char* const b = b_;
+        const std::size_t end = end_;
+        std::size_t r = r_;
+        std::size_t w = w_;
+        while (r < end) {
+            const unsigned char c = b[r];
+            if (c == kIac) {
+                const std::size_t remain = end - r;
+                if (remain < 2) {
+                    state_.phase = Phase::kIac;
+                    ++r;
+                    break;
+                }
+                const std::uint8_t command = b[r + 1];
+                if (command == kIac) {
+                    b[w++] = kIac;
+                    r += 2;
+                    continue;
+                }
+                if (isNegotiation(command)) {
+                    if (remain < 3) {
+                        state_.phase = Phase::kOption;
+                        state_.command = command;
+                        r += 2;
+                        break;
+                    }
+                    const std::uint8_t option = b[r + 2];
+                    r += 3;
+                    if (!negotiate(command, option)) break;
+                    continue;
+                }
+                r += 2;
+                otherCommand(command);
+                if (state_.phase != Phase::kText) break;
+                continue;
+            }
             // Eight bytes at a time while no IAC is among them: a word with
             // nothing to change is moved as it is; otherwise every byte is
             // stored and CR and LF are dropped by not advancing w, without a
             // branch per byte.
-            if (end_ - r_ >= 8) {
+            if (end - r >= 8) {
                 std::uint64_t word;
-                std::memcpy(&word, b_ + r_, 8);
+                std::memcpy(&word, b + r, 8);
                 if (!hasByte(word, kIac)) {
                     if (!hasByte(word, 0) && !hasByte(word, '\r') && !hasByte(word, '\n')) {
-                        std::memcpy(b_ + w_, &word, 8);
-                        w_ += 8;
+                        std::memcpy(b + w, &word, 8);
+                        w += 8;
                     } else {
                         // The bytes come from the register, not from the block
                         // the stores are writing to.
 #pragma GCC unroll 8
                         for (int k = 0; k < 8; ++k) {
-                            const unsigned char c = byteOf(word, k);
-                            b_[w_] = kTextByte[c];
-                            w_ += kKeptText[c];
+                            const unsigned char t = byteOf(word, k);
+                            b[w] = kTextByte[t];
+                            w += kKeptText[t];
                         }
                     }
-                    r_ += 8;
+                    r += 8;
                     continue;
                 }
             }
-            const unsigned char c = b_[r_];
-            if (c != kIac) {
-                b_[w_] = kTextByte[c];
-                w_ += kKeptText[c];
-                ++r_;
-                continue;
-            }
-            const std::size_t remain = end_ - r_;
-            if (remain < 2) {
-                state_.phase = Phase::kIac;
-                ++r_;
-                return;
-            }
-            const std::uint8_t command = b_[r_ + 1];
-            if (isNegotiation(command)) {
-                if (remain < 3) {
-                    state_.phase = Phase::kOption;
-                    state_.command = command;
-                    r_ += 2;
-                    return;
-                }
-                const std::uint8_t option = b_[r_ + 2];
-                r_ += 3;
-                negotiate(command, option);
-            } else {
-                r_ += 2;
-                twoByteCommand(command);
-            }
-            if (!ok_ || state_.phase != Phase::kText) return;
+            b[w] = kTextByte[c];
+            w += kKeptText[c];
+            ++r;
         }
+        r_ = r;
+        w_ = w;
     }
 
     // The rest of a command begun in an earlier block, or a subnegotiation.
@@ -199,9 +217,12 @@ private:
             if (isNegotiation(command)) {
                 state_.phase = Phase::kOption;
                 state_.command = command;
+            } else if (command == kIac) {
+                state_.phase = Phase::kText;
+                b_[w_++] = kIac;
             } else {
                 state_.phase = Phase::kText;
-                twoByteCommand(command);
+                otherCommand(command);
             }
             break;
         }
@@ -240,10 +261,9 @@ private:
         }
     }
 
-    void twoByteCommand(std::uint8_t command) {
-        if (command == kIac) {
-            b_[w_++] = kIac;
-        } else if (command == kAyt) {
+    // A command of two bytes other than IAC IAC, or the start of a subnegotiation.
+    void otherCommand(std::uint8_t command) {
+        if (command == kAyt) {
             if (trace3_) events_.Trace(3, kTraceEntry, "Rcvd AYT");
             // Unchecked: a failed send shows in the next send or read.
             events_.SendExc(kAreYouThereAnswer);
@@ -260,20 +280,28 @@ private:
         }
     }
 
-    void negotiate(std::uint8_t command, std::uint8_t option) {
+    // False when the answer could not be sent. Kept small: the trace lines
+    // are built out of line, only when the log takes them.
+    bool negotiate(std::uint8_t command, std::uint8_t option) {
+        if (trace2_ || trace3_) traceReceived(command, option);
+        // The host's DO SUPPRESS-GA acknowledges our offer to suppress go-ahead.
+        if (command == kDo && option == kOptSuppressGoAhead) events_.SetGoAheadSuppressed();
+        const std::uint8_t answer = command == kDo     ? kAnswers.toDo[option]
+                                    : command == kWill ? kAnswers.toWill[option]
+                                                       : kNoAnswer;
+        if (answer == kNoAnswer) return true;
+        if (trace2_) traceCommand(events_, "Sent", answer, optionName(option));
+        const char bytes[3] = {static_cast<char>(kIac), static_cast<char>(answer), static_cast<char>(option)};
+        ok_ = events_.SendExc(std::string_view(bytes, 3));
+        return ok_;
+    }
+
+    [[gnu::noinline, gnu::cold]] void traceReceived(std::uint8_t command, std::uint8_t option) {
         const OptionRow* row = FindOption(option);
         if (row == nullptr && trace3_) {
             events_.Trace(3, kTraceEntry, "Host sent an undefined option (" + std::to_string(option) + ")");
         }
-        const std::string_view name = row != nullptr ? row->name : std::string_view{};
-        if (trace2_) traceCommand(events_, "Rcvd", command, name);
-        // The host's DO SUPPRESS-GA acknowledges our offer to suppress go-ahead.
-        if (command == kDo && option == kOptSuppressGoAhead) events_.SetGoAheadSuppressed();
-        const std::uint8_t answer = answerTo(command, row);
-        if (answer == kNoAnswer) return;
-        if (trace2_) traceCommand(events_, "Sent", answer, name);
-        const char bytes[3] = {static_cast<char>(kIac), static_cast<char>(answer), static_cast<char>(option)};
-        ok_ = events_.SendExc(std::string_view(bytes, 3));
+        if (trace2_) traceCommand(events_, "Rcvd", command, row != nullptr ? row->name : std::string_view{});
     }
 
     void noteSubnegByte(std::uint8_t c, std::uint32_t at) {
