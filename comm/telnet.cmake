@@ -15,6 +15,10 @@ target_link_libraries(telnet_tests PRIVATE plover_telnet GTest::gtest_main)
 gtest_discover_tests(telnet_tests DISCOVERY_TIMEOUT 30 PROPERTIES TIMEOUT 120)
 
 if(CORVID_BENCHMARKS)
+  # libtelnet, a public Telnet library, is the filter's yardstick; only the
+  # benchmark links it.
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(LIBTELNET REQUIRED IMPORTED_TARGET libtelnet)
   add_executable(telnet_bench ${PLOVER_TELNET_DIR}/tests/telnet_filter_bench.cpp)
-  target_link_libraries(telnet_bench PRIVATE plover_telnet benchmark::benchmark_main)
+  target_link_libraries(telnet_bench PRIVATE plover_telnet PkgConfig::LIBTELNET benchmark::benchmark_main)
 endif()

@@ -169,6 +169,7 @@ std::int32_t CTelnetComm::Open(const char* userId, const char* password, std::in
 void CTelnetComm::Close() {
     Trace().Line(3, support::CTraceLog::kEntry, "Entered %s", "CTelnetComm::Close");
     m_pSocket.reset();
+    m_receiveState.Reset();   // Open closes first, so a new connection starts clean too
     m_lStatus = kCommDown;
     Trace().ForgetSecret();   // the login's password dies with the connection
     Trace().Line(3, support::CTraceLog::kExit, "Left %s", "CTelnetComm::Close");
@@ -244,7 +245,7 @@ std::int32_t CTelnetComm::Read(char* buffer, std::int16_t length, std::int16_t, 
         } else if (n <= 0) {
             m_lStatus = kCommWaiting;
         } else {
-            if (!StripProtocolData(block, n, *this)) return kCommDown;
+            if (!StripProtocolData(block, n, *this, m_receiveState)) return kCommDown;
             m_lStatus = FrameReply(m_reply, std::string_view(block, static_cast<std::size_t>(n)), buffer, length, marker,
                                    *this);
             if (m_lStatus == kCommDone) m_pSocket->m_bDataReady = false;

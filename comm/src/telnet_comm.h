@@ -9,6 +9,7 @@
 
 #include "comm_transport.h"
 #include "telnet/telnet_events.h"
+#include "telnet/telnet_filter.h"
 #include "telnet_socket.h"
 
 #include "platform/socket.h"
@@ -57,6 +58,8 @@ private:
 
     std::string m_strHostName;
     bool m_bGoAheadSuppressed = false;
+    // A Telnet command the end of a receive cut off; one connection's stream.
+    TelnetReceiveState m_receiveState;
     plat::SocketLibraryInfo m_socketLibrary;
     std::unique_ptr<CTelnetSocket> m_pSocket;
 };

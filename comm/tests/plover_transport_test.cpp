@@ -230,16 +230,18 @@ TEST_F(Transport, AMessageGoesOutWithItsLineEndAndAGoAheadUntilTheHostSuppresses
     EXPECT_EQ(host.read(6, 200), "ABC\r\n");
 }
 
-TEST_F(Transport, ACommandCutBetweenTwoSegmentsArrivesAsData) {
+// TCP may cut a command anywhere: the next segment finishes it, and it is
+// answered as if it had come whole. A new connection starts a new stream.
+TEST_F(Transport, ACommandCutBetweenTwoSegmentsIsFinishedByTheNext) {
     struct Case {
-        std::string first, second, text;
+        std::string first, second, text, answer;
+        bool reconnect = false;
     };
     for (const Case& c : {
-             Case{"AB\xff", "\xf9" "CD~E", "AB\xff\xf9" "CD~E"},
-             Case{"AB\xff\xfd", "\x01" "CD~E", "AB\xff\xfd\x01" "CD~E"},
-             // The IAC SE that ends the cut query is a command of its own.
-             Case{"AB\xff\xfa\x18", "\x01\xff\xf0" "CD~E", "AB\xff\xfa\x18\x01" "CD~E"},
-             Case{"AB\xff\xf9", "CD~E", "ABCD~E"},   // a whole command is taken out
+             Case{"AB\xff", "\xf9" "CD~E", "ABCD~E", ""},
+             Case{"AB\xff\xfd", "\x01" "CD~E", "ABCD~E", "\xff\xfc\x01"},
+             Case{"AB\xff\xfa\x18", std::string("\x01\xff\xf0" "CD~E"), "ABCD~E", std::string("\xff\xfa\x18\x00" "ANSI\xff\xf0", 10)},
+             Case{"AB\xff", "\xfd\x01" "CD~E", "\xfd\x01" "CD~E", "", true},
          }) {
         SCOPED_TRACE(c.text);
         PlainHost host;
@@ -251,9 +253,18 @@ TEST_F(Transport, ACommandCutBetweenTwoSegmentsArrivesAsData) {
         ASSERT_TRUE(pumpUntil([&] {
             return telnet.Read(buffer.data(), 63, 0, 0, &notify, "~E", true) == 1000 && telnet.Reply().length > 0;
         }));
-        host.write(c.second);
+        PlainHost next;
+        if (c.reconnect) {
+            telnet.Close();
+            openPlain(next);
+            telnet.Reply().Clear();
+        }
+        (c.reconnect ? next : host).write(c.second);
         ASSERT_TRUE(pumpUntil([&] { return telnet.Read(buffer.data(), 63, 0, 0, &notify, "~E", true) == 0; }));
         EXPECT_EQ(std::string(buffer.data()), c.text);
+        if (!c.answer.empty()) {
+            EXPECT_EQ(host.read(c.answer.size(), 200), c.answer);
+        }
         telnet.Close();
     }
 }

@@ -56,7 +56,8 @@ Filtered strip(const std::string& in, RecordingEvents& events) {
     std::vector<char> buffer(in.begin(), in.end());
     buffer.resize(in.size() + 1 + 8, kGuard);
     int length = static_cast<int>(in.size());
-    const bool result = StripProtocolData(buffer.data(), length, events);
+    TelnetReceiveState state;
+    const bool result = StripProtocolData(buffer.data(), length, events, state);
     EXPECT_GE(length, 0);
     EXPECT_LE(static_cast<std::size_t>(length), in.size());
     EXPECT_EQ(buffer[static_cast<std::size_t>(length)], '\0');
@@ -105,28 +106,27 @@ TEST(StripProtocolData, KeepsTextAndAnswersTheHost) {
                                kIac, kEl, kIac, kSe, 'Z'}), "Z", ""},
         {"IAC before a non-command byte", B({kIac, 'A', 'B', kIac, '\r', '\n'}), "B", ""},
         {"AYT", B({'A', kIac, kAyt, 'B'}), "AB", std::string(kAreYouThereAnswer)},
-        {"lone IAC at the end", "AB" + kIacStr, "AB" + kIacStr, ""},
-        {"lone IAC after CR LF", "A\r\n" + kIacStr, "A" + kIacStr, ""},
-        {"three IACs", B({kIac, kIac, kIac}), B({kIac, kIac}), ""},
-        {"five IACs", B({kIac, kIac, kIac, kIac, kIac}), B({kIac, kIac, kIac}), ""},
+        {"lone IAC at the end", "AB" + kIacStr, "AB", ""},
+        {"lone IAC after CR LF", "A\r\n" + kIacStr, "A", ""},
+        {"three IACs", B({kIac, kIac, kIac}), B({kIac}), ""},
+        {"five IACs", B({kIac, kIac, kIac, kIac, kIac}), B({kIac, kIac}), ""},
         {"IAC IAC IAC DO ECHO", B({kIac, kIac, kIac, kDo, 1}), B({kIac}), B({kIac, kWont, 1})},
         {"IAC storm of commands", B({kIac, kNop, kIac, kIac, kIac, kGa, kIac, kWill, 1, kIac, kIac}),
          B({kIac, kIac}), B({kIac, kDont, 1})},
-        // Cut off by the end of the block: the walk stops, the rest stays as it is.
-        {"WILL cut off", B({'A', kIac, kWill}), B({'A', kIac, kWill}), ""},
-        {"query cut off keeps later CR LF and NUL",
-         B({'\r', 0, kIac, kSb, 24, '\r', 0}), B({' ', kIac, kSb, 24, '\r', 0}), ""},
-        {"five bytes of query", "A" + query.substr(0, 5), "A" + query.substr(0, 5), ""},
+        // Cut off by the end of the block: held back for the next one, never text.
+        {"WILL cut off", B({'A', kIac, kWill}), "A", ""},
+        {"query cut off, CR LF and NUL inside it", B({'\r', 0, kIac, kSb, 24, '\r', 0}), " ", ""},
+        {"five bytes of query", "A" + query.substr(0, 5), "A", ""},
         // Other subnegotiations are dropped through their IAC SE.
         {"NAWS subnegotiation", B({'A', kIac, kSb, 31, 0, 80, 0, 24, kIac, kSe, 'B'}), "AB", ""},
         {"empty subnegotiation", B({kIac, kSb, kIac, kSe, 'A', 'B'}), "AB", ""},
         {"escaped IAC inside", B({kIac, kSb, 31, kIac, kIac, kSe, 'x', kIac, kSe, 'B'}), "B", ""},
         {"terminal type IS from the host", B({kIac, kSb, 24, 0, 'V', 'T', kIac, kSe, 'C'}), "C", ""},
-        {"subnegotiation not closed", B({'A', kIac, kSb, 31, 0, 80, '\r', 0}),
-         B({'A', kIac, kSb, 31, 0, 80, '\r', 0}), ""},
-        {"closing IAC cut off", B({'A', kIac, kSb, 31, 0, 80, kIac}), B({'A', kIac, kSb, 31, 0, 80, kIac}), ""},
-        {"short closed subnegotiation at the end", B({'A', kIac, kSb, 5, kIac, kSe}),
-         B({'A', kIac, kSb, 5, kIac, kSe}), ""},
+        {"subnegotiation not closed", B({'A', kIac, kSb, 31, 0, 80, '\r', 0}), "A", ""},
+        {"closing IAC cut off", B({'A', kIac, kSb, 31, 0, 80, kIac}), "A", ""},
+        {"short closed subnegotiation at the end", B({'A', kIac, kSb, 5, kIac, kSe}), "A", ""},
+        {"commands inside a subnegotiation are its bytes",
+         B({kIac, kSb, 31, kIac, kDo, 1, kIac, kAyt, kIac, kSb, 'x', kIac, kSe, 'B'}), "B", ""},
     };
     for (const DataCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,12 +146,98 @@ TEST(StripProtocolData, EmptyBlockStaysEmpty) {
     EXPECT_EQ(f.data, "");
 }
 
-// Nothing is held over between blocks: the tail of a cut command is data.
-TEST(StripProtocolData, SequenceSplitAcrossBlocksIsNotJoined) {
+// The stream in pieces through one state, and the same stream in one block.
+struct Pieces {
+    std::string text;
     RecordingEvents events;
-    EXPECT_EQ(strip(B({'X', kIac, kDo}), events).data, B({'X', kIac, kDo}));
-    EXPECT_EQ(strip(B({24, 'Y', '\r', '\n'}), events).data, B({24, 'Y'}));
-    EXPECT_EQ(events.sent, "");
+};
+
+Pieces stripPieces(const std::vector<std::string>& pieces) {
+    Pieces out;
+    TelnetReceiveState state;
+    for (const std::string& piece : pieces) {
+        std::vector<char> buffer(piece.begin(), piece.end());
+        buffer.push_back('#');
+        int length = static_cast<int>(piece.size());
+        EXPECT_TRUE(StripProtocolData(buffer.data(), length, out.events, state));
+        out.text.append(buffer.data(), static_cast<std::size_t>(length));
+    }
+    return out;
+}
+
+std::vector<std::string> withoutBlockLines(const std::vector<std::string>& traces) {
+    std::vector<std::string> out;
+    for (const std::string& line : traces) {
+        if (line.find("CTelnetComm::StripProtocolData") == std::string::npos) out.push_back(line);
+    }
+    return out;
+}
+
+struct CutCase {
+    const char* name;
+    std::vector<std::string> pieces;
+    std::string text;
+    std::string sent;
+    int goAheadSuppressed = 0;
+};
+
+// TCP may cut a command anywhere: the end of one receive holds its start,
+// the next its rest. It is answered and traced once, as when it came whole.
+TEST(StripProtocolData, FinishesACommandCutByTheEndOfAReceive) {
+    const std::string query(kTerminalTypeQuery);
+    const std::string answer(kTerminalTypeAnswer);
+    const CutCase cases[] = {
+        {"DO TERMINAL-TYPE cut after the IAC", {B({'A', kIac}), B({kDo, 24, 'B'})}, "AB", B({kIac, kWill, 24})},
+        {"DO TERMINAL-TYPE cut before the option", {B({'A', kIac, kDo}), B({24, 'B'})}, "AB", B({kIac, kWill, 24})},
+        {"DO SUPPRESS-GA cut", {B({kIac}), B({kDo}), B({3})}, "", "", 1},
+        {"IAC IAC cut", {B({'A', kIac}), B({kIac, 'B'})}, B({'A', kIac, 'B'}), ""},
+        {"GA cut", {B({'A', kIac}), B({kGa, 'B', '\n', '\n'})}, "AB", ""},
+        {"AYT cut", {B({kIac}), B({kAyt})}, "", std::string(kAreYouThereAnswer)},
+        {"an empty receive between", {B({kIac}), "", B({kDo, 1})}, "", B({kIac, kWont, 1})},
+        {"query in three pieces", {query.substr(0, 2), query.substr(2, 3), query.substr(5)}, "", answer},
+        {"query a byte a receive",
+         {query.substr(0, 1), query.substr(1, 1), query.substr(2, 1), query.substr(3, 1), query.substr(4, 1),
+          query.substr(5) + "X"},
+         "X", answer},
+        {"DO TERMINAL-TYPE and the query, cut in both",
+         {B({kIac, kDo}), B({24}) + query.substr(0, 4), query.substr(4)}, "", B({kIac, kWill, 24}) + answer},
+        {"NAWS over three receives", {B({'A', kIac, kSb, 31, 0}), B({80, 0, 24, kIac}), B({kSe, '\n', '\n', 'B'})},
+         "AB", ""},
+        {"escaped IAC inside a subnegotiation, cut between the two",
+         {B({kIac, kSb, 31, kIac}), B({kIac, kSe, 'x', kIac, kSe, 'B'})}, "B", ""},
+        {"a NUL and CR LF after a cut command", {B({kIac, kWont}), B({1, 0, '\n', '\n', 'C'})}, " C", ""},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pieces cut = stripPieces(c.pieces);
+        EXPECT_EQ(cut.text, c.text);
+        EXPECT_EQ(cut.events.sent, c.sent);
+        EXPECT_EQ(cut.events.goAheadSuppressed, c.goAheadSuppressed);
+        std::string whole;
+        for (const std::string& piece : c.pieces) whole += piece;
+        const Pieces one = stripPieces({whole});
+        EXPECT_EQ(one.text, c.text);
+        EXPECT_EQ(withoutBlockLines(cut.events.traces), withoutBlockLines(one.events.traces));
+    }
+}
+
+// A subnegotiation the host never closes: every receive is dropped as
+// protocol, commands inside it included, while the state stays a few bytes;
+// the trace says once that it has gone on too long. Its IAC SE ends it.
+TEST(StripProtocolData, UnclosedSubnegotiationIsDroppedThroughItsEnd) {
+    static_assert(sizeof(TelnetReceiveState) <= 16);
+    std::vector<std::string> pieces{B({'A', kIac, kSb, 31})};
+    const std::string filler = "text\r\n" + B({0, kIac, kDo, 1, kIac, kIac, kIac, kAyt});
+    std::string block;
+    while (block.size() < 2000) block += filler;
+    for (int n = 0; n < 500; ++n) pieces.push_back(block);
+    pieces.push_back(B({kIac, kSe, 'B'}));
+    const Pieces cut = stripPieces(pieces);
+    EXPECT_EQ(cut.text, "AB");
+    EXPECT_EQ(cut.events.sent, "");
+    EXPECT_EQ(withoutBlockLines(cut.events.traces),
+              (std::vector<std::string>{"2 2 Rcvd:  SB longer than 1024 bytes, dropped through its IAC SE",
+                                        "2 2 Rcvd:  SB NAWS"}));
 }
 
 struct FailureCase {
@@ -169,8 +255,8 @@ TEST(StripProtocolData, FailedAnswerEndsTheWalk) {
         {"DO ECHO", B({'A', kIac, kDo, 1, '\r', '\n', 'B'}), 0, "A\r\nB", false},
         {"second answer", B({kIac, kWill, 1, 'A', kIac, kDo, 1, '\r', kIac, kDo, 1}), 1,
          B({'A', '\r', kIac, kDo, 1}), false},
-        // The query stays in the block when its answer fails.
-        {"terminal-type answer", "A" + query + "\r\n", 0, "A" + query + "\r\n", false},
+        // The query is protocol even when its answer fails.
+        {"terminal-type answer", "A" + query + "\r\n", 0, "A\r\n", false},
         // The AYT answer is not checked, and commands without an answer need no send.
         {"AYT", B({'A', kIac, kAyt, '\r', '\n', 'B'}), 0, "AB", true},
         {"no answer due", B({'A', kIac, kDont, 1, kIac, kDo, 3, kIac, kGa, '\n'}), 0, "A", true},

@@ -108,11 +108,14 @@ TEST(FrameReply, CompletesOnMarkerFullBufferOrStall) {
         {"no marker: protocol only before any text", "", 100, {""}, {1000}, "", "", {"4 2 No EOM"}},
         {"no marker: text keeps coming", "", 100, {"abc", "d"}, {1000, 1000}, "abcd", "abcd", {"4 2 No EOM"}},
         {"no marker: buffer full", "", 3, {"abc"}, {0}, "abc", "abc", {"4 2 No EOM", "3 2 " + kFull}},
-        {"reply longer than the buffer", "", 4, {"abcdefgh"}, {0}, "abcd", "abcdefgh", {"4 2 No EOM", "3 2 " + kFull}},
+        // A complete reply keeps no more than the caller's length and the marker string.
+        {"reply longer than the buffer", "", 4, {"abcdefgh"}, {0}, "abcd", "abcd", {"4 2 No EOM", "3 2 " + kFull}},
         {"marker found past the caller's length", "~E", 4, {"ab~Ecdef"}, {0}, "ab~E", "ab~E",
          {"4 2 Found \"~E\", terminating read..."}},
-        {"marker beyond the caller's length", "~E", 4, {"abcdef~E"}, {0}, "abcd", "abcdef~E",
+        {"marker beyond the caller's length", "~E", 4, {"abcdef~E"}, {0}, "abcd", "abcdef",
          {"4 2 Found \"~E\", terminating read..."}},
+        {"full buffer, the reply cut to it before the marker", "~E", 4, {"abcdefgh"}, {0}, "abcd", "abcd~E",
+         {"4 2 Didn't find \"~E\"", "4 2 " + kFull}},
         // The marker added on a full buffer is part of the text a continued read gives.
         {"continued read after a full buffer", "~E", 4, {"abc", "defgh"}, {0, 0}, "abc~", "abc~E",
          {"4 2 Found \"~E\", terminating read..."}},
@@ -162,6 +165,38 @@ TEST(FrameReply, ContinuedReadAfterACutGivesOnlyTheText) {
     EXPECT_EQ(reader.reply.length, 10);
     EXPECT_EQ(reader.reply.text, "ab~E");
     EXPECT_EQ(reader.given(), "ab~EXY");
+}
+
+// A host that keeps sending with no marker, read by direct reads that each
+// continue the one before: the accumulator stays within the caller's buffer
+// and the marker string, and each read still gives the reply's first bytes.
+TEST(FrameReply, ContinuedReadsWithoutAMarkerStayBounded) {
+    const std::string block = std::string(1999, 'x') + "~";
+    for (const std::string markers : {"", "~E", "A^B^~"}) {
+        SCOPED_TRACE(markers);
+        Reader reader(10, markers);
+        for (int n = 0; n < 2000; ++n) {
+            ASSERT_EQ(reader.poll(block), 0) << "poll " << n;
+            ASSERT_LE(reader.reply.text.size(), 10 + markers.size()) << "poll " << n;
+        }
+        EXPECT_EQ(reader.given(), "xxxxxxxxxx");
+        EXPECT_EQ(reader.reply.length, 2000 * 2000);
+    }
+}
+
+// The count of bytes received stops short of overflowing, and a full buffer
+// is still full past 2 GiB.
+TEST(FrameReply, ReceivedCountStopsAtItsLimit) {
+    for (const std::string markers : {"", "~E"}) {
+        SCOPED_TRACE(markers);
+        Reader reader(10, markers);
+        reader.reply.length = kReplyCountLimit - 5;
+        EXPECT_EQ(reader.poll("abcdefghijkl"), 0);
+        EXPECT_EQ(reader.reply.length, kReplyCountLimit);
+        EXPECT_EQ(reader.poll("mn"), 0);
+        EXPECT_EQ(reader.reply.length, kReplyCountLimit);
+        EXPECT_EQ(reader.given(), "abcdefghij");
+    }
 }
 
 TEST(FrameReply, ClearStartsAFreshReply) {

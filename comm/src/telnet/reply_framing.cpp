@@ -7,6 +7,7 @@ namespace plover {
 namespace {
 
 constexpr std::size_t kMarkerSplitLimit = 99;
+static_assert(kReplyCountLimit > 0x7fff + 2000, "above any caller's length plus one receive");
 constexpr std::string_view kAddingEom = "Adding EOM & terminating read";
 
 // Text shown through a "%s": up to its first NUL, if any.
@@ -47,8 +48,9 @@ bool findMarker(ReplyAccumulator& reply, std::string_view markers, TelnetEvents&
 
 std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock, char* callerBuffer,
                         std::int16_t length, std::string_view markers, TelnetEvents& events) {
-    const auto received = static_cast<std::int32_t>(filteredBlock.size());
-    reply.length += received;
+    const auto received = static_cast<std::int32_t>(std::min<std::size_t>(filteredBlock.size(), kReplyCountLimit));
+    reply.length = static_cast<std::int32_t>(
+        std::min<std::int64_t>(std::int64_t{reply.length} + received, kReplyCountLimit));
     if (events.Tracing(3)) {
         events.Trace(3, kTracePlain,
                      "After StripProtocol, read " + std::to_string(received) + " bytes, " +
@@ -68,12 +70,24 @@ std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock,
         callerBuffer[count] = '\0';
     }
 
+    // What a caller with this buffer could ever be given. A read still
+    // pending has gathered less than that, so only a complete reply is cut.
+    const std::size_t room = static_cast<std::size_t>(std::max<std::int16_t>(length, 0));
+    const auto keepAtMost = [&](std::size_t size) {
+        if (reply.text.size() > size) reply.text.resize(size);
+    };
+
     if (!markers.empty()) {
-        if (findMarker(reply, markers, events)) return kReadComplete;
-        if (reply.length < static_cast<std::int32_t>(length) - static_cast<std::int32_t>(markers.size())) {
+        if (findMarker(reply, markers, events)) {
+            keepAtMost(room + markers.size());
+            return kReadComplete;
+        }
+        if (std::int64_t{reply.length} < std::int64_t{length} - static_cast<std::int64_t>(markers.size())) {
             return kReadPending;
         }
         tracePlain(events, 4, "Buffer full, ", kAddingEom);
+        // The reply ends where the buffer does, and the marker after it.
+        keepAtMost(room);
         reply.text.append(markers);
         return kReadComplete;
     }
@@ -81,6 +95,7 @@ std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock,
     tracePlain(events, 4, "No EOM", {});
     if (reply.length >= length) {
         tracePlain(events, 3, "Buffer full, ", kAddingEom);
+        keepAtMost(room);
         return kReadComplete;
     }
     if (reply.length > 0 && received == 0) {

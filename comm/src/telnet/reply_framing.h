@@ -20,6 +20,16 @@
 // at least `length` + 1 bytes; at most `length` bytes and a NUL are written to
 // it (nothing at all when `length` is negative). On 0 the transport clears its
 // data-ready flag.
+//
+// Bounds: reads that continue a complete reply (a host that keeps sending
+// with no marker) must not grow the accumulator without end. A complete reply
+// keeps at most the caller's `length` bytes plus the marker string: the rest
+// could never be given to this caller. A pending reply is always shorter than
+// that already. So between reads the text is at most 32,767 bytes plus the
+// marker string; a later read with a larger buffer does not get back what an
+// earlier, smaller one could not take. The count of bytes received stops at
+// kReplyCountLimit, far above any buffer, so it never overflows and every
+// comparison with a length keeps its meaning.
 #pragma once
 
 #include "telnet/telnet_events.h"
@@ -30,9 +40,12 @@
 
 namespace plover {
 
+// Where the count of bytes received stops (1 GiB).
+inline constexpr std::int32_t kReplyCountLimit = 1 << 30;
+
 struct ReplyAccumulator {
     std::string text;          // the reply so far (cut after a found marker)
-    std::int32_t length = 0;   // the filtered bytes received since the last Clear
+    std::int32_t length = 0;   // the filtered bytes received since the last Clear, up to kReplyCountLimit
 
     void Clear() {
         text.clear();
@@ -49,9 +62,9 @@ inline constexpr std::int32_t kReadPending = 1000;
 // kReadComplete or kReadPending.
 //
 // Finding a marker cuts the text just after it, and a full buffer without a
-// marker appends the whole marker string to the text; neither changes
-// `length`, nor what the caller was given: bytes of the block after the marker
-// are in the caller's buffer too.
+// marker cuts it to `length` bytes and appends the whole marker string;
+// neither changes `length`, nor what the caller was given: bytes of the block
+// after the marker are in the caller's buffer too.
 std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock, char* callerBuffer,
                         std::int16_t length, std::string_view markers, TelnetEvents& events);
 

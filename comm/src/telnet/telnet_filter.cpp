@@ -13,6 +13,9 @@ namespace plover {
 namespace {
 
 constexpr std::string_view kLeftStrip = "Left CTelnetComm::StripProtocolData (";
+constexpr std::string_view kLongSubnegotiationLine =
+    "Rcvd:  SB longer than 1024 bytes, dropped through its IAC SE";
+static_assert(kLongSubnegotiation == 1024, "the line above names the limit");
 
 void trace(TelnetEvents& events, int level, int kind, std::string_view text) {
     if (events.Tracing(level)) events.Trace(level, kind, text);
@@ -34,34 +37,23 @@ void traceCommand(TelnetEvents& events, std::string_view direction, std::uint8_t
     events.Trace(2, kTracePlain, line);
 }
 
-// The command we send back for the host's DO or WILL; the host's refusals
-// (WONT, DONT) are accepted silently.
-std::uint8_t answerTo(std::uint8_t command, const OptionRow* row) {
-    switch (command) {
-    case kDo:
-        return row != nullptr ? row->answerToDo : kWont;
-    case kWill:
-        return row != nullptr ? row->answerToWill : kDont;
-    default:
-        return kNoAnswer;
+// The command we send back for the host's DO and for its WILL, by option
+// byte, kNoAnswer for none; an option not in the table is refused. The host's
+// refusals (WONT, DONT) are accepted silently.
+struct Answers {
+    std::array<std::uint8_t, 256> toDo;
+    std::array<std::uint8_t, 256> toWill;
+};
+constexpr Answers kAnswers = [] {
+    Answers a{};
+    a.toDo.fill(kWont);
+    a.toWill.fill(kDont);
+    for (const OptionRow& row : kOptionRows) {
+        a.toDo[row.code] = row.answerToDo;
+        a.toWill[row.code] = row.answerToWill;
     }
-}
-
-// The index of the IAC of the IAC SE that closes a subnegotiation whose
-// contents start at `from`, or `end` when the block does not hold it.
-std::size_t subnegotiationEnd(const unsigned char* b, std::size_t from, std::size_t end) {
-    std::size_t i = from;
-    while (i + 1 < end) {
-        if (b[i] != kIac) {
-            ++i;
-        } else if (b[i + 1] == kSe) {
-            return i;
-        } else {
-            i += 2;   // IAC IAC is an escaped 255, not the start of IAC SE
-        }
-    }
-    return end;
-}
+    return a;
+}();
 
 // Text bytes as the reply keeps them: NUL becomes a blank. kKeptText says
 // whether the byte stays at all: CR and LF are dropped.
@@ -107,108 +99,261 @@ bool SendOpeningNegotiation(TelnetEvents& events) {
            SendOption(kGa, -1, events);
 }
 
-// One pass: r reads, w writes (w <= r always, so the block filters in place).
-// When the walk stops early, the unread rest moves down once at the end.
-bool StripProtocolData(char* buffer, int& length, TelnetEvents& events) {
-    trace(events, 3, kTraceEntry, "Entered CTelnetComm::StripProtocolData");
-    auto* b = reinterpret_cast<unsigned char*>(buffer);
-    const std::size_t end = length > 0 ? static_cast<std::size_t>(length) : 0;
-    std::size_t r = 0;
-    std::size_t w = 0;
-    bool result = true;
+namespace {
 
-    while (r < end) {
-        // Text eight bytes at a time while no IAC is among them: a word with
-        // nothing to change is moved as it is; otherwise every byte is stored
-        // and CR and LF are dropped by not advancing w, without a branch per byte.
-        if (end - r >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, b + r, 8);
-            if (!hasByte(word, kIac)) {
-                if (!hasByte(word, 0) && !hasByte(word, '\r') && !hasByte(word, '\n')) {
-                    std::memcpy(b + w, &word, 8);
-                    w += 8;
-                } else {
-                    // The bytes come from the register, not from the block the
-                    // stores are writing to.
-#pragma GCC unroll 8
-                    for (int k = 0; k < 8; ++k) {
-                        const unsigned char c = byteOf(word, k);
-                        b[w] = kTextByte[c];
-                        w += kKeptText[c];
-                    }
-                }
-                r += 8;
-                continue;
+using Phase = TelnetReceiveState::Phase;
+
+// WILL, WONT, DO or DONT: the commands that carry an option byte.
+constexpr bool isNegotiation(std::uint8_t command) { return command >= kWill && command <= kDont; }
+
+// One pass over a block: r reads, w writes, and w <= r always (no command
+// writes more than it read in this block), so the block filters in place.
+class Walk {
+public:
+    Walk(unsigned char* b, std::size_t end, TelnetEvents& events, TelnetReceiveState& state)
+        : b_(b), end_(end), events_(events), state_(state), trace2_(events.Tracing(2)),
+          trace3_(events.Tracing(3)) {}
+
+    bool run() {
+        while (r_ < end_ && ok_) {
+            if (state_.phase == Phase::kText) {
+                text();
+            } else {
+                protocol();
             }
         }
-        const unsigned char c = b[r];
-        if (c != kIac) {
+        if (!ok_) {
+            // The read gives up: what was not walked stays as it came.
+            std::memmove(b_ + w_, b_ + r_, end_ - r_);
+            w_ += end_ - r_;
+            state_.Reset();
+        }
+        b_[w_] = 0;
+        return ok_;
+    }
+
+    std::size_t kept() const { return w_; }
+
+private:
+    // Text up to the next IAC; a command that the block holds whole is done
+    // here, one cut off by the end goes to the state. The positions are kept
+    // in locals: stores through the block's bytes could alias the members,
+    // and the answers are calls the compiler cannot see into.
+    void text() {
+        unsigned char* const b = b_;
+        const std::size_t end = end_;
+        std::size_t r = r_;
+        std::size_t w = w_;
+        while (r < end) {
+            const unsigned char c = b[r];
+            if (c == kIac) {
+                const std::size_t remain = end - r;
+                if (remain < 2) {
+                    state_.phase = Phase::kIac;
+                    ++r;
+                    break;
+                }
+                const std::uint8_t command = b[r + 1];
+                if (command == kIac) {
+                    b[w++] = kIac;
+                    r += 2;
+                    continue;
+                }
+                if (isNegotiation(command)) {
+                    if (remain < 3) {
+                        state_.phase = Phase::kOption;
+                        state_.command = command;
+                        r += 2;
+                        break;
+                    }
+                    const std::uint8_t option = b[r + 2];
+                    r += 3;
+                    if (!negotiate(command, option)) break;
+                    continue;
+                }
+                r += 2;
+                otherCommand(command);
+                if (state_.phase != Phase::kText) break;
+                continue;
+            }
+            // Eight bytes at a time while no IAC is among them: a word with
+            // nothing to change is moved as it is; otherwise every byte is
+            // stored and CR and LF are dropped by not advancing w, without a
+            // branch per byte.
+            if (end - r >= 8) {
+                std::uint64_t word;
+                std::memcpy(&word, b + r, 8);
+                if (!hasByte(word, kIac)) {
+                    if (!hasByte(word, 0) && !hasByte(word, '\r') && !hasByte(word, '\n')) {
+                        std::memcpy(b + w, &word, 8);
+                        w += 8;
+                    } else {
+                        // The bytes come from the register, not from the block
+                        // the stores are writing to.
+#pragma GCC unroll 8
+                        for (int k = 0; k < 8; ++k) {
+                            const unsigned char t = byteOf(word, k);
+                            b[w] = kTextByte[t];
+                            w += kKeptText[t];
+                        }
+                    }
+                    r += 8;
+                    continue;
+                }
+            }
             b[w] = kTextByte[c];
             w += kKeptText[c];
             ++r;
-            continue;
         }
+        r_ = r;
+        w_ = w;
+    }
 
-        const std::size_t remain = end - r;   // from the IAC to the end of the block
-        if (remain < 2) break;                // a lone IAC ends the block: kept as data
-        const std::uint8_t command = b[r + 1];
-
-        if (command == kIac) {
-            b[w++] = kIac;
-            r += 2;
-        } else if (command == kAyt) {
-            trace(events, 3, kTraceEntry, "Rcvd AYT");
-            // Unchecked: a failed send shows in the next send or read.
-            events.SendExc(kAreYouThereAnswer);
-            traceCommand(events, "Rcvd", kAyt, {});
-            r += 2;
-        } else if (command == kSb) {
-            if (remain < kTerminalTypeQuery.size()) break;
-            if (std::memcmp(b + r, kTerminalTypeQuery.data(), kTerminalTypeQuery.size()) == 0) {
-                trace(events, 3, kTraceEntry, "Rcvd:  IAC SB TERM-TYPE SEND IAC SE");
-                trace(events, 3, kTraceEntry, "Sent:  IAC SB TERM-TYPE IS ANSI IAC SE");
-                if (!events.SendExc(kTerminalTypeAnswer)) {
-                    result = false;
-                    break;   // the query stays where it is
-                }
-                r += kTerminalTypeQuery.size();
+    // The rest of a command begun in an earlier block, or a subnegotiation.
+    void protocol() {
+        switch (state_.phase) {
+        case Phase::kIac: {
+            const std::uint8_t command = b_[r_++];
+            if (isNegotiation(command)) {
+                state_.phase = Phase::kOption;
+                state_.command = command;
+            } else if (command == kIac) {
+                state_.phase = Phase::kText;
+                b_[w_++] = kIac;
             } else {
-                const std::size_t se = subnegotiationEnd(b, r + 2, end);
-                if (se == end) break;   // not closed in this block: cut off
-                traceCommand(events, "Rcvd", kSb, se > r + 2 ? optionName(b[r + 2]) : std::string_view{});
-                r = se + 2;
+                state_.phase = Phase::kText;
+                otherCommand(command);
             }
-        } else if (command >= kWill) {   // WILL, WONT, DO, DONT
-            if (remain < 3) break;
-            const std::uint8_t option = b[r + 2];
-            const OptionRow* row = FindOption(option);
-            if (row == nullptr && events.Tracing(3)) {
-                events.Trace(3, kTraceEntry, "Host sent an undefined option (" + std::to_string(option) + ")");
+            break;
+        }
+        case Phase::kOption:
+            state_.phase = Phase::kText;
+            negotiate(state_.command, b_[r_++]);
+            break;
+        case Phase::kSubneg: {
+            const void* iac = std::memchr(b_ + r_, kIac, end_ - r_);
+            const std::size_t count = iac != nullptr ? static_cast<const unsigned char*>(iac) - (b_ + r_) : end_ - r_;
+            for (std::size_t k = 0; k < count && k < 2; ++k) noteSubnegByte(b_[r_ + k], state_.subnegLength + k);
+            countSubneg(count);
+            r_ += count;
+            if (iac != nullptr) {
+                state_.phase = Phase::kSubnegIac;
+                ++r_;
             }
-            traceCommand(events, "Rcvd", command, row != nullptr ? row->name : std::string_view{});
-            r += 3;
-            // The host's DO SUPPRESS-GA acknowledges our offer to suppress go-ahead.
-            if (command == kDo && option == kOptSuppressGoAhead) events.SetGoAheadSuppressed();
-            const std::uint8_t answer = answerTo(command, row);
-            if (answer != kNoAnswer && !SendOption(answer, option, events)) {
-                result = false;
-                break;
+            break;
+        }
+        case Phase::kSubnegIac: {
+            const std::uint8_t c = b_[r_++];
+            if (c == kSe) {
+                state_.phase = Phase::kText;
+                endSubnegotiation();
+            } else {
+                // IAC IAC, or IAC before any other byte: both part of it.
+                noteSubnegByte(kIac, state_.subnegLength);
+                noteSubnegByte(c, state_.subnegLength + 1);
+                countSubneg(2);
+                state_.phase = Phase::kSubneg;
             }
-        } else {
-            // GA, NOP and the other single commands, and IAC before a byte that
-            // is no command at all: dropped with their IAC.
-            traceCommand(events, "Rcvd", command, {});
-            r += 2;
+            break;
+        }
+        case Phase::kText:
+            break;
         }
     }
 
-    if (r < end) {
-        std::memmove(b + w, b + r, end - r);
-        w += end - r;
+    // A command of two bytes other than IAC IAC, or the start of a subnegotiation.
+    void otherCommand(std::uint8_t command) {
+        if (command == kAyt) {
+            if (trace3_) events_.Trace(3, kTraceEntry, "Rcvd AYT");
+            // Unchecked: a failed send shows in the next send or read.
+            events_.SendExc(kAreYouThereAnswer);
+            if (trace2_) traceCommand(events_, "Rcvd", kAyt, {});
+        } else if (command == kSb) {
+            state_.phase = Phase::kSubneg;
+            state_.subnegFirst = 0;
+            state_.subnegSecond = 0;
+            state_.subnegLength = 0;
+        } else {
+            // GA, NOP and the other single commands, and IAC before a byte
+            // that is no command at all: dropped with their IAC.
+            if (trace2_) traceCommand(events_, "Rcvd", command, {});
+        }
     }
-    length = static_cast<int>(w);
-    b[w] = 0;
+
+    // False when the answer could not be sent. Kept small: the trace lines
+    // are built out of line, only when the log takes them.
+    bool negotiate(std::uint8_t command, std::uint8_t option) {
+        if (trace2_ || trace3_) traceReceived(command, option);
+        // The host's DO SUPPRESS-GA acknowledges our offer to suppress go-ahead.
+        if (command == kDo && option == kOptSuppressGoAhead) events_.SetGoAheadSuppressed();
+        const std::uint8_t answer = command == kDo     ? kAnswers.toDo[option]
+                                    : command == kWill ? kAnswers.toWill[option]
+                                                       : kNoAnswer;
+        if (answer == kNoAnswer) return true;
+        if (trace2_) traceCommand(events_, "Sent", answer, optionName(option));
+        const char bytes[3] = {static_cast<char>(kIac), static_cast<char>(answer), static_cast<char>(option)};
+        ok_ = events_.SendExc(std::string_view(bytes, 3));
+        return ok_;
+    }
+
+    [[gnu::noinline, gnu::cold]] void traceReceived(std::uint8_t command, std::uint8_t option) {
+        const OptionRow* row = FindOption(option);
+        if (row == nullptr && trace3_) {
+            events_.Trace(3, kTraceEntry, "Host sent an undefined option (" + std::to_string(option) + ")");
+        }
+        if (trace2_) traceCommand(events_, "Rcvd", command, row != nullptr ? row->name : std::string_view{});
+    }
+
+    void noteSubnegByte(std::uint8_t c, std::uint32_t at) {
+        if (at == 0) state_.subnegFirst = c;
+        if (at == 1) state_.subnegSecond = c;
+    }
+
+    void countSubneg(std::size_t count) {
+        const std::uint32_t before = state_.subnegLength;
+        if (before > kLongSubnegotiation) return;
+        const std::size_t after = before + count;
+        state_.subnegLength = after > kLongSubnegotiation ? kLongSubnegotiation + 1 : static_cast<std::uint32_t>(after);
+        if (state_.subnegLength > kLongSubnegotiation && trace2_) {
+            events_.Trace(2, kTracePlain, kLongSubnegotiationLine);
+        }
+    }
+
+    void endSubnegotiation() {
+        if (state_.subnegLength == 2 && state_.subnegFirst == kOptTerminalType && state_.subnegSecond == 1) {
+            if (trace3_) {
+                events_.Trace(3, kTraceEntry, "Rcvd:  IAC SB TERM-TYPE SEND IAC SE");
+                events_.Trace(3, kTraceEntry, "Sent:  IAC SB TERM-TYPE IS ANSI IAC SE");
+            }
+            ok_ = events_.SendExc(kTerminalTypeAnswer);
+            return;
+        }
+        if (trace2_) {
+            traceCommand(events_, "Rcvd", kSb,
+                         state_.subnegLength > 0 ? optionName(state_.subnegFirst) : std::string_view{});
+        }
+    }
+
+    unsigned char* b_;
+    std::size_t end_;
+    std::size_t r_ = 0;
+    std::size_t w_ = 0;
+    TelnetEvents& events_;
+    TelnetReceiveState& state_;
+    // Asked once per block: the trace log's settings do not change while it is walked.
+    bool trace2_;
+    bool trace3_;
+    bool ok_ = true;
+};
+
+}  // namespace
+
+bool StripProtocolData(char* buffer, int& length, TelnetEvents& events, TelnetReceiveState& state) {
+    trace(events, 3, kTraceEntry, "Entered CTelnetComm::StripProtocolData");
+    const std::size_t end = length > 0 ? static_cast<std::size_t>(length) : 0;
+    Walk walk(reinterpret_cast<unsigned char*>(buffer), end, events, state);
+    const bool result = walk.run();
+    length = static_cast<int>(walk.kept());
 
     if (events.Tracing(3)) {
         std::string line(kLeftStrip);

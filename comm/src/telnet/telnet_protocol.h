@@ -11,6 +11,7 @@
 // means nothing is sent back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -61,6 +62,55 @@ struct OptionRow {
     std::uint8_t answerToDo;     // command sent back for the host's DO, or kNoAnswer
     std::uint8_t answerToWill;   // command sent back for the host's WILL, or kNoAnswer
 };
+
+// We refuse whatever the host asks or offers, with three exceptions: we never
+// answer its XMIT-BINARY offer, we accept its offer to suppress go-ahead (its
+// DO SUPPRESS-GA acknowledges our own offer and needs no answer; the filter
+// notes it), and we agree to send our terminal type.
+inline constexpr std::array<OptionRow, 42> kOptionRows{{
+    {0, "XMIT-BINARY", kWont, kNoAnswer},
+    {1, "ECHO", kWont, kDont},
+    {2, "RECONNECTION", kWont, kDont},
+    {3, "SUPPRESS-GA", kNoAnswer, kDo},
+    {4, "APPROX-MSG-SIZE", kWont, kDont},
+    {5, "STATUS", kWont, kDont},
+    {6, "TIMING-MARK", kWont, kDont},
+    {7, "RCTE", kWont, kDont},
+    {8, "OUTPUT-LINE-WIDTH", kWont, kDont},
+    {9, "OUTPUT-PAGE-SIZE", kWont, kDont},
+    {10, "NAOCRD", kWont, kDont},
+    {11, "NAOHTS", kWont, kDont},
+    {12, "NAOHTD", kWont, kDont},
+    {13, "NAOFFD", kWont, kDont},
+    {14, "NAOVTS", kWont, kDont},
+    {15, "NAOVTD ", kWont, kDont},
+    {16, "NAOLFD", kWont, kDont},
+    {17, "EXTEND-ASCII", kWont, kDont},
+    {18, "LOGOUT", kWont, kDont},
+    {19, "BM", kWont, kDont},
+    {20, "DET", kWont, kDont},
+    {21, "SUPDUP", kWont, kDont},
+    {22, "SUPDUP-OUTPUT", kWont, kDont},
+    {23, "SEND-LOCATION", kWont, kDont},
+    {24, "TERMINAL-TYPE", kWill, kDont},
+    {25, "END-OF-RECORD", kWont, kDont},
+    {26, "TUID", kWont, kDont},
+    {27, "OUTMRK", kWont, kDont},
+    {28, "TTYLOC", kWont, kDont},
+    {29, "3270-REGIME", kWont, kDont},
+    {30, "X.3-PAD", kWont, kDont},
+    {31, "NAWS", kWont, kDont},
+    {32, "TERMINAL-SPEED", kWont, kDont},
+    {33, "TOGGLE-FLOW-CONTROL", kWont, kDont},
+    {34, "LINEMODE", kWont, kDont},
+    {35, "XDISPLOC", kWont, kDont},
+    {36, "ENVIRONMENT", kWont, kDont},
+    {37, "AUTHENTICATION", kWont, kDont},
+    {38, "ENCRYPTION", kWont, kDont},
+    {39, "NEW-ENVIRON", kWont, kDont},
+    {40, "TN3270E", kWont, kDont},
+    {255, "EXOPL", kWont, kDont},
+}};
 
 // 42 rows: options 0 to 40, then 255, in that order.
 std::span<const OptionRow> OptionTable();
