@@ -454,6 +454,29 @@ TEST_F(Transport, ANegativeLengthIsRefusedAndNothingIsSent) {
     EXPECT_EQ(host.read(1, 200), "");
 }
 
+TEST_F(Transport, TheDirectSendTimeLimitComesFromPloverIniInSeconds) {
+    struct Case {
+        const char* line;
+        std::uint32_t ms;
+    };
+    for (const Case& c : {
+             Case{"", 30000},
+             Case{"Send Time Limit=5\n", 5000},
+             Case{"Send Time Limit=3600\n", 3600000},
+             Case{"Send Time Limit=0\n", 30000},
+             Case{"Send Time Limit=3601\n", 30000},
+             Case{"Send Time Limit=-5\n", 30000},
+             Case{"Send Time Limit=10s\n", 30000},
+         }) {
+        SCOPED_TRACE(c.line);
+        writeFile(windowsDir() / "PLOVER.INI", std::string("[Comm Transport]\nHost Name=127.0.0.1\n") + c.line);
+        CTelnetComm fresh;
+        fresh.ReadSettings();
+        ASSERT_TRUE(fresh.InitCommSettings());
+        EXPECT_EQ(fresh.SendTimeLimitMs(), c.ms);
+    }
+}
+
 // On the real clock: each operation takes a tick of the wait screen, so this
 // one exchange takes a few seconds.
 TEST_F(Transport, AWholeExchangeRunsThroughTheWaitScreen) {
