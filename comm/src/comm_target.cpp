@@ -70,8 +70,12 @@ std::int32_t CCommTarget::Open(const char* userId, const char* password, std::in
     return m_bSimulation ? 0 : result;
 }
 
-std::int32_t CCommTarget::Send(const char* message, std::int16_t length, std::int16_t arg3, std::int16_t arg4,
-                               std::int16_t* notify) {
+std::int32_t CCommTarget::Send(const plat::AutoString& message, std::int16_t length, std::int16_t arg3,
+                               std::int16_t arg4, std::int16_t* notify) {
+    // The length the client gives may be longer than the message it handed:
+    // only the message's own bytes go (and a shorter length cuts it).
+    std::string text = message.toAnsi();
+    if (length > 0 && static_cast<std::size_t>(length) > text.size()) length = static_cast<std::int16_t>(text.size());
     if (Trace().Mode() != 0 && !m_transport.BannerWritten()) {
         Trace().BlankLines(2);
         m_transport.WriteBanner();
@@ -84,13 +88,16 @@ std::int32_t CCommTarget::Send(const char* message, std::int16_t length, std::in
     if (direct(notify, m_bSimulation)) {
         Trace().LineText(1, CTraceLog::kEntry, "*psReturn = HOST_NONOTIFY");
         std::int16_t copy = *notify;
-        result = m_transport.Send(message, length, arg3, arg4, &copy);
+        result = m_transport.Send(text.data(), length, arg3, arg4, &copy);
+        // No Quit here: the transport waits a bounded time for a message the
+        // host has not taken yet.
+        if (result == kCommDone) result = m_transport.FinishSend();
     } else if (m_waitScreen.running()) {
         result = kScreenBusy;
     } else {
         Trace().LineText(1, CTraceLog::kEntry, "Performing dialog notification");
         m_waitScreen.Prepare(CHostWaitDlg::kSend);
-        m_waitScreen.m_pBuffer = const_cast<char*>(message);
+        m_waitScreen.m_pBuffer = text.data();
         m_waitScreen.m_nLength = length;
         m_waitScreen.m_nArg3 = arg3;
         m_waitScreen.m_nArg4 = arg4;
@@ -98,8 +105,8 @@ std::int32_t CCommTarget::Send(const char* message, std::int16_t length, std::in
         m_waitScreen.m_bSimulation = m_bSimulation;
         result = m_waitScreen.runModal();
     }
-    const std::size_t shown = length > 0 ? strnlen(message, static_cast<std::size_t>(length)) : 0;
-    Trace().LineText(1, CTraceLog::kPlain, std::string_view(message, shown));
+    const std::size_t shown = length > 0 ? strnlen(text.data(), static_cast<std::size_t>(length)) : 0;
+    Trace().LineText(1, CTraceLog::kPlain, std::string_view(text.data(), shown));
     Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Send >>>>>>>>> (%ld)", static_cast<long>(result));
     if (notify) *notify = entryNotify;
     return result;
@@ -120,7 +127,13 @@ std::int32_t CCommTarget::Status(std::int16_t* notify) {
 
 void CCommTarget::Close() {
     if (m_transport.GetStatus() == kCommDown) return;   // nothing to close
-    if (m_waitScreen.running()) return;                 // an operation is under way
+    if (m_waitScreen.running()) {
+        // An operation is under way. The caller will take the host as off-line
+        // while the line stays open: the trace says why.
+        Trace().LineText(1, CTraceLog::kPlain,
+                         "CCommTarget::Close refused: the Host Status Q Screen is busy; the line stays open.");
+        return;
+    }
     StartSection();
     Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Close <<<<<<<<<");
     m_waitScreen.Prepare(CHostWaitDlg::kClose);

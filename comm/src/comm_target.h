@@ -27,7 +27,8 @@ public:
     static const plat::DispatchTable<CCommTarget>& dispatchTable();
 
     std::int32_t Open(const char* userId, const char* password, std::int16_t* notify, const char* ignored);
-    std::int32_t Send(const char* message, std::int16_t length, std::int16_t arg3, std::int16_t arg4,
+    // The message as the client handed it: no more than its own bytes are sent.
+    std::int32_t Send(const plat::AutoString& message, std::int16_t length, std::int16_t arg3, std::int16_t arg4,
                       std::int16_t* notify);
     std::int32_t Status(std::int16_t* notify);
     void Close();

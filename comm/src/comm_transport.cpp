@@ -19,6 +19,9 @@ std::int32_t CCommTransport::Read(char*, std::int16_t, std::int16_t, std::int16_
 }
 
 std::int32_t CCommTransport::Status(std::int16_t*) { return m_lStatus; }
+std::int32_t CCommTransport::SendProgress() { return kCommDone; }
+std::int32_t CCommTransport::FinishSend() { return kCommDone; }
+void CCommTransport::AbandonSend() {}
 void CCommTransport::Close() {}
 bool CCommTransport::PressKeys(std::string_view, std::int16_t, std::int16_t*) { return true; }
 void CCommTransport::Reset() {}

@@ -36,6 +36,16 @@ public:
     virtual std::int32_t Read(char* buffer, std::int16_t length, std::int16_t arg3, std::int16_t arg4,
                               std::int16_t* notify, std::string_view marker, bool flag);
     virtual std::int32_t Status(std::int16_t* notify);
+    // A message Send accepted may still be on its way out when Send returns:
+    // the host is slow to take it, or has stopped reading. SendProgress says
+    // how it goes without waiting: 0 out, 1000 still going, -2 failed (the
+    // line is then down). FinishSend waits for it, for a bounded time, and
+    // answers 0 or -2. AbandonSend gives up a message still going out; the
+    // host has part of a request, so the line is closed. Here nothing is ever
+    // left going out.
+    virtual std::int32_t SendProgress();
+    virtual std::int32_t FinishSend();
+    virtual void AbandonSend();
     virtual void Close();
     virtual bool PressKeys(std::string_view keys, std::int16_t count, std::int16_t* notify);
     virtual void Reset();

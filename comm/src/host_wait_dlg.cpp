@@ -51,6 +51,7 @@ void CHostWaitDlg::Prepare(std::int32_t operation) {
     m_bBusy = true;
     m_bReadFlag = true;
     m_nTicks = 0;
+    m_bSending = false;
 }
 
 void CHostWaitDlg::onInitDialog() {
@@ -75,6 +76,10 @@ void CHostWaitDlg::EndWith(std::int32_t code) {
 
 void CHostWaitDlg::Quit() {
     m_bQuit = true;
+    if (m_bSending) {
+        m_bSending = false;
+        m_transport.AbandonSend();
+    }
     m_transport.Trace().LineText(4, support::CTraceLog::kPlain, "Host Status Q Screen about to call reset.");
     m_transport.Reset();
     m_transport.Trace().LineText(2, support::CTraceLog::kPlain, "User canceled from Host Status Q Screen.");
@@ -120,11 +125,20 @@ std::int32_t CHostWaitDlg::RunOperation(bool& ended) {
     case kRead:
         return m_transport.Read(m_pBuffer, m_nLength, m_nArg3, m_nArg4, m_pNotify, m_strMarker, m_bReadFlag);
     case kSend: {
-        // A send ends the box at once, whatever it answers; the box stays busy
-        // until it is shown again.
+        if (m_bSending) return m_transport.SendProgress();
+        // A send ends the box at once, whatever it answers (the box then stays
+        // busy until it is shown again), unless its message is still going
+        // out: that is waited for like a reply.
         std::int16_t local = m_pNotify ? *m_pNotify : 0;
         std::int32_t result = m_transport.Send(m_pBuffer, m_nLength, m_nArg3, m_nArg4, &local);
         if (m_pNotify) *m_pNotify = local;
+        if (result == kCommDone) {
+            result = m_transport.SendProgress();
+            if (result == kCommWaiting) {
+                m_bSending = true;
+                return result;
+            }
+        }
         EndWith(result);
         ended = true;
         return result;
@@ -180,8 +194,10 @@ void CHostWaitDlg::Tick() {
             ShowNotResponding();
         }
     } else if (m_bQuit) {
+        m_bSending = false;   // the message is out: nothing to abandon
         Quit();
     } else {
+        m_bSending = false;
         EndWith(result);
     }
     m_bBusy = false;

@@ -4,9 +4,13 @@
 //
 // A one-second timer drives it: the first tick starts the operation; while
 // the transport answers 1000 (a reply still on its way) each further tick
-// polls again. After five ticks the box says the host is not responding and
-// offers Quit (also Q or F2), which ends the operation with -2. There is no
-// automatic time-out. In simulation mode the transport is not touched.
+// polls again. A send ends after its first tick, unless the host did not take
+// the whole message: then each tick asks whether it is out yet, as a read
+// asks for the rest of a reply. After five ticks of waiting the box says the
+// host is not responding and offers Quit (also Q or F2), which ends the
+// operation with -2 (and closes the line when the host has part of a
+// message). There is no automatic time-out. In simulation mode the transport
+// is not touched.
 //
 // Use: Prepare(operation), fill the fields the operation needs, runModal();
 // its end code is the operation's result. One box per module, reused.
@@ -71,6 +75,7 @@ private:
     std::int32_t m_nTicks = 0;
     bool m_bBusy = true;
     bool m_bEscapeSeen = false;
+    bool m_bSending = false;   // a message the host has not all taken yet
 };
 
 }  // namespace plover

@@ -11,6 +11,7 @@
 #include "support/module_app_access.h"
 
 #include <charconv>
+#include <new>
 #include <cstdio>
 
 namespace plover {
@@ -19,6 +20,8 @@ namespace {
 
 constexpr const char* kProfileSection = "Comm Transport";
 constexpr const char* kHostNameKey = "Host Name";
+constexpr const char* kSendTimeLimitKey = "Send Time Limit";   // seconds
+constexpr unsigned kMaxSendTimeLimitSeconds = 3600;
 constexpr const char* kNoHost = "0.0.0.0";
 constexpr const char* kOwnProfile = "PLOVER.INI";
 constexpr std::uint16_t kTelnetPort = 23;
@@ -86,6 +89,7 @@ bool CTelnetComm::InitCommSettings() {
     } else {
         m_socketLibrary = library.value();
         m_strHostName = profileString(kProfileSection, kHostNameKey, kNoHost);
+        ReadSendTimeLimit();
         if (m_strHostName != kNoHost) {
             WriteBanner();
             m_bSettingsOK = true;
@@ -100,6 +104,19 @@ bool CTelnetComm::InitCommSettings() {
     }
     Left("CTelnetComm::InitCommSettings", m_bSettingsOK);
     return m_bSettingsOK;
+}
+
+void CTelnetComm::ReadSendTimeLimit() {
+    const std::string text = profileString(kProfileSection, kSendTimeLimitKey, "");
+    unsigned seconds = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty()) return;
+    if (ec != std::errc() || end != text.data() + text.size() || seconds == 0 || seconds > kMaxSendTimeLimitSeconds) {
+        Trace().Line(1, support::CTraceLog::kPlain, "\"%s\" must be 1 to %u seconds, not \"%s\": %u seconds it is",
+                     kSendTimeLimitKey, kMaxSendTimeLimitSeconds, text.c_str(), kDefaultSendTimeLimitMs / 1000);
+        return;
+    }
+    m_ulSendTimeLimitMs = seconds * 1000;
 }
 
 void CTelnetComm::SaveSettings() {
@@ -130,17 +147,21 @@ std::int32_t CTelnetComm::Open(const char* userId, const char* password, std::in
         ErrorBox(LoadPloverString(kNoHostName));
         Trace().LineText(1, support::CTraceLog::kPlain, LoadPloverString(kNoHostName));
     } else {
-        m_pSocket = std::make_unique<CTelnetSocket>(Trace());
-        plat::StreamSocket& s = m_pSocket->Socket();
-        if (auto created = s.create(); !created) {
+        // Open runs from a wait-screen tick: no exception may leave it.
+        m_pSocket.reset(new (std::nothrow) CTelnetSocket(Trace()));
+        if (!m_pSocket) {
+            ErrorBox(printf1("Not enough memory (detected in function %s)", "CTelnetComm::Open"));
+        } else if (auto created = m_pSocket->Socket().create(); !created) {
             const std::string text = "The local socket could not be created: " + created.error().message;
             ErrorBox(text);
             Trace().LineText(1, support::CTraceLog::kPlain, text);
         } else {
+            plat::StreamSocket& s = m_pSocket->Socket();
             Trace().Line(2, support::CTraceLog::kPlain, "Created%s", " local socket");
             (void)s.setKeepAlive(true);
-            // Each message leaves in three writes (text, CR LF, GA): without
-            // this, Nagle and the host's delayed ACK hold the last one back.
+            // A message and its line end and GA leave as one segment; the
+            // filter's answers go at once: nothing is worth Nagle's wait for
+            // the host's delayed ACK.
             (void)s.setNoDelay(true);
             std::string host;
             std::uint16_t port = kTelnetPort;
@@ -150,6 +171,7 @@ std::int32_t CTelnetComm::Open(const char* userId, const char* password, std::in
             if (connected) {
                 Trace().Line(2, support::CTraceLog::kPlain, "Connected to %s", m_strHostName.c_str());
                 m_lStatus = kCommDone;
+                m_bNewReply = true;
                 SendOpeningNegotiation(*this);
             } else {
                 const int code = connected.error().code;
@@ -181,15 +203,18 @@ std::int32_t CTelnetComm::Status(std::int16_t*) {
     return m_lStatus;
 }
 
+void CTelnetComm::SendFailed(const std::string& why) {
+    Trace().LineText(1, support::CTraceLog::kPlain, why.substr(0, 255));
+    plat::messageBox({LoadPloverString(kSendError), "Plover", plat::MessageIcon::None, plat::MessageButtons::Ok, 0});
+    m_lStatus = kCommDown;
+    m_pSocket->Socket().close();
+}
+
 bool CTelnetComm::SendExc(std::string_view bytes) {
     Trace().LineText(3, support::CTraceLog::kEntry, "Entered CTelnetComm::SendExc");
     if (m_pSocket && m_lStatus == kCommDone) {
-        if (auto sent = m_pSocket->Socket().sendAll(bytes); !sent) {
-            Trace().LineText(1, support::CTraceLog::kPlain, sent.error().message.substr(0, 255));
-            plat::messageBox({LoadPloverString(kSendError), "Plover", plat::MessageIcon::None, plat::MessageButtons::Ok, 0});
-            m_lStatus = kCommDown;
-            m_pSocket->Socket().close();
-        }
+        // Never waits: what the line cannot take yet is queued by the socket.
+        if (auto sent = m_pSocket->Socket().write(bytes, m_bMoreFollows); !sent) SendFailed(sent.error().message);
     }
     Trace().Line(3, support::CTraceLog::kExit, "Exiting CTelnetComm::SendExc, (%ld)", static_cast<long>(m_lStatus));
     return m_lStatus == kCommDone;
@@ -215,19 +240,71 @@ std::int32_t CTelnetComm::Send(const char* buffer, std::int16_t length, std::int
             Trace().RawAppend(message);
             Trace().RawAppend("\r\n");
         }
+        const bool endsWithCrLf = message.size() >= 2 && message.substr(message.size() - 2) == "\r\n";
+        const bool goAhead = !m_bGoAheadSuppressed;
+        // One segment for the message, its line end and the GA: every write
+        // but the last tells the system that more follows at once.
+        m_bMoreFollows = !endsWithCrLf || goAhead;
         bool sent = SendExc(message);
-        bool endsWithCrLf = message.size() >= 2 && message.substr(message.size() - 2) == "\r\n";
-        if (sent && !endsWithCrLf) sent = SendExc("\r\n");
-        if (sent && !m_bGoAheadSuppressed) SendOption(249 /* GA */, -1, *this);
+        if (!endsWithCrLf) {
+            m_bMoreFollows = goAhead;
+            const bool lineEnd = SendExc("\r\n");   // offered even after a failure: it then writes nothing
+            sent = sent && lineEnd;
+        }
+        m_bMoreFollows = false;
+        if (sent && goAhead) SendOption(249 /* GA */, -1, *this);
     }
     Left("CTelnetComm::Send", m_lStatus);
     return m_lStatus;
+}
+
+std::int32_t CTelnetComm::SendProgress() {
+    Entered("CTelnetComm::SendProgress");
+    std::int32_t progress = kCommDown;
+    if (m_pSocket && m_pSocket->Socket().isOpen()) {
+        if (auto state = m_pSocket->Socket().writeState(); !state) SendFailed(state.error().message);
+        else progress = m_pSocket->Socket().queued() > 0 ? kCommWaiting : kCommDone;
+    }
+    Left("CTelnetComm::SendProgress", progress);
+    return progress;
+}
+
+std::int32_t CTelnetComm::FinishSend() {
+    if (!m_pSocket || !m_pSocket->Socket().isOpen()) return kCommDown;
+    plat::StreamSocket& s = m_pSocket->Socket();
+    if (s.queued() == 0 && s.writeState()) return m_lStatus;
+    Entered("CTelnetComm::FinishSend");
+    // A direct send has no Quit: a host that takes nothing for the time limit
+    // is not reading, and the send fails.
+    if (auto flushed = s.flush(m_ulSendTimeLimitMs); !flushed) SendFailed(flushed.error().message);
+    Left("CTelnetComm::FinishSend", m_lStatus);
+    return m_lStatus;
+}
+
+void CTelnetComm::AbandonSend() {
+    if (!m_pSocket || m_pSocket->Socket().queued() == 0) return;
+    Trace().LineText(1, support::CTraceLog::kPlain, "The host has part of a request only: closing the line.");
+    Close();
+}
+
+void CTelnetComm::ReadFailed(const std::string& why) {
+    Trace().LineText(1, support::CTraceLog::kPlain, why);
+    m_lStatus = kCommDown;
+    m_pSocket->Socket().close();
+    Trace().LineText(1, support::CTraceLog::kPlain, LoadPloverString(kReadError));
+    plat::messageBox({LoadPloverString(kReadError), "Plover", plat::MessageIcon::None, plat::MessageButtons::Ok, 0});
 }
 
 std::int32_t CTelnetComm::Read(char* buffer, std::int16_t length, std::int16_t, std::int16_t, std::int16_t*,
                                std::string_view marker, bool) {
     Entered("CTelnetComm::Read");
     Trace().Line(4, support::CTraceLog::kPlain, "EOM marker = \"%s\"", std::string(marker).c_str());
+    // A read after a completed one starts a new reply; one after a read still
+    // waiting goes on with its text.
+    if (m_bNewReply) {
+        m_reply.Clear();
+        m_bNewReply = false;
+    }
     if (!m_pSocket || !m_pSocket->m_bDataReady) {
         m_lStatus = kCommWaiting;
     } else {
@@ -236,19 +313,20 @@ std::int32_t CTelnetComm::Read(char* buffer, std::int16_t length, std::int16_t, 
         const std::size_t room = length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), kReceiveBlock) : 0;
         int n = m_pSocket->Receive(block, room);
         Trace().Line(3, support::CTraceLog::kPlain, "Read %d bytes, %d for current read...", n, n + m_reply.length);
-        if (n == CTelnetSocket::kFailed) {
-            Trace().LineText(1, support::CTraceLog::kPlain, m_pSocket->LastErrorText());
-            m_lStatus = kCommDown;
-            m_pSocket->Socket().close();
-            Trace().LineText(1, support::CTraceLog::kPlain, LoadPloverString(kReadError));
-            plat::messageBox({LoadPloverString(kReadError), "Plover", plat::MessageIcon::None, plat::MessageButtons::Ok, 0});
+        if (n == CTelnetSocket::kFailed || n == CTelnetSocket::kClosed) {
+            // A host that closes in order mid-reply leaves it as unfinished as
+            // one that resets: the reply will not come.
+            ReadFailed(m_pSocket->LastErrorText());
         } else if (n <= 0) {
             m_lStatus = kCommWaiting;
         } else {
             if (!StripProtocolData(block, n, *this, m_receiveState)) return kCommDown;
             m_lStatus = FrameReply(m_reply, std::string_view(block, static_cast<std::size_t>(n)), buffer, length, marker,
                                    *this);
-            if (m_lStatus == kCommDone) m_pSocket->m_bDataReady = false;
+            if (m_lStatus == kCommDone) {
+                m_pSocket->m_bDataReady = false;
+                m_bNewReply = true;
+            }
         }
     }
     Left("CTelnetComm::Read", m_lStatus);

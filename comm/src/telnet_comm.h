@@ -5,6 +5,15 @@
 // SendExc; replies are gathered by Read, one non-blocking receive per call,
 // filtered of the Telnet protocol and framed by end-of-message markers. It is
 // the Telnet core's TelnetEvents: the core's sends and trace lines come here.
+//
+// Nothing here waits for the host to take bytes: SendExc hands them to the
+// socket, which queues what the line cannot take yet (up to a limit) and
+// writes it out from the message loop. A Send may so return with its message
+// still going out; SendProgress and FinishSend tell when it is out. The
+// answers the filter sends while a read runs never hold the read up.
+//
+// Send's `length` is trusted: the buffer holds at least that many bytes (the
+// automation object cuts it to the message it was handed).
 #pragma once
 
 #include "comm_transport.h"
@@ -31,6 +40,9 @@ public:
     std::int32_t Read(char* buffer, std::int16_t length, std::int16_t arg3, std::int16_t arg4, std::int16_t* notify,
                       std::string_view marker, bool flag) override;
     std::int32_t Status(std::int16_t* notify) override;
+    std::int32_t SendProgress() override;
+    std::int32_t FinishSend() override;
+    void AbandonSend() override;
     void Close() override;
     bool InitCommSettings() override;
     void SaveSettings() override;
@@ -51,10 +63,17 @@ public:
     // The host and port a "Host Name" stands for: "name", "name:port".
     static bool SplitHostName(const std::string& hostName, std::string& host, std::uint16_t& port);
 
+    // How long a direct send waits for a host that takes nothing.
+    static constexpr std::uint32_t kDefaultSendTimeLimitMs = 30000;
+    std::uint32_t SendTimeLimitMs() const { return m_ulSendTimeLimitMs; }
+
 private:
     void Entered(const char* function);
     void Left(const char* function, long value);
     void ErrorBox(const std::string& text);
+    void SendFailed(const std::string& why);
+    void ReadFailed(const std::string& why);
+    void ReadSendTimeLimit();
 
     std::string m_strHostName;
     bool m_bGoAheadSuppressed = false;
@@ -62,6 +81,9 @@ private:
     TelnetReceiveState m_receiveState;
     plat::SocketLibraryInfo m_socketLibrary;
     std::unique_ptr<CTelnetSocket> m_pSocket;
+    std::uint32_t m_ulSendTimeLimitMs = kDefaultSendTimeLimitMs;
+    bool m_bMoreFollows = false;   // the next SendExc belongs to the same segment
+    bool m_bNewReply = true;       // the last read completed: the next starts a new reply
 };
 
 }  // namespace plover

@@ -24,6 +24,11 @@ int CTelnetSocket::Receive(char* buffer, std::size_t max) {
         return kFailed;
     }
     auto n = m_socket.receive(buffer, max);
+    if (n && n.value() == 0 && max > 0) {
+        m_lastError = plat::wsa::NotConnected;
+        m_lastErrorText = "cannot receive: the host closed the connection";
+        return kClosed;
+    }
     if (n) return static_cast<int>(n.value());
     m_lastError = n.error().code;
     m_lastErrorText = n.error().message;

@@ -14,6 +14,7 @@ namespace plover {
 class CTelnetSocket {
 public:
     static constexpr int kNothingWaiting = -4;
+    static constexpr int kClosed = -3;
     static constexpr int kFailed = -1;
 
     explicit CTelnetSocket(support::CTraceLog& trace);
@@ -21,9 +22,9 @@ public:
     plat::StreamSocket& Socket() { return m_socket; }
 
     // One non-blocking receive: the byte count; kNothingWaiting when nothing
-    // is there; kFailed on an error (LastError() says which), also one that
-    // came with the last notification; 0 both when the host closed and while
-    // a blocking call is under way on the socket.
+    // is there; kClosed when the host has closed the connection; kFailed on an
+    // error (LastError() says which), also one that came with the last
+    // notification; 0 while a blocking call is under way on the socket.
     int Receive(char* buffer, std::size_t max);
 
     int LastError() const { return m_lastError; }

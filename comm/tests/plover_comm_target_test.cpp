@@ -146,7 +146,7 @@ TEST_F(CommTarget, SimulatedSilenceHoldsEveryOperationUntilAReadSetsAnotherTrigg
     std::int16_t notify = 1;
     EXPECT_EQ(read(target, buffer, 15, 1), -2);
     EXPECT_EQ(target->Status(&notify), -2);
-    EXPECT_EQ(target->Send("ABC", 3, 0, 0, &notify), -2);
+    EXPECT_EQ(target->Send(plat::AutoString::fromAnsi("ABC"), 3, 0, 0, &notify), -2);
     buffer[0] = 5;
     EXPECT_EQ(read(target, buffer, 15, 1), 0);
     EXPECT_EQ(target->Status(&notify), 0);
@@ -159,7 +159,7 @@ TEST_F(CommTarget, SendGivesTheNotifyValueBackAsItCame) {
         fake.notifyAfterSend = 9;   // the transport scribbles on what it is handed
         Target target(fake, fakeScreen, false);
         std::int16_t notify = entry;
-        EXPECT_EQ(target->Send("ABC", 3, 0, 0, &notify), 0);
+        EXPECT_EQ(target->Send(plat::AutoString::fromAnsi("ABC"), 3, 0, 0, &notify), 0);
         EXPECT_EQ(notify, entry);
     }
 }
@@ -172,11 +172,11 @@ TEST_F(CommTarget, OpenSendAndReadWriteTheirTraceLines) {
     target->SetDescription("Cash deposit");
     std::int16_t notify = 0;
     EXPECT_EQ(target->Open("", "", &notify, ""), 0);
-    EXPECT_EQ(target->Send("50% off", 7, 0, 0, &notify), 0);
+    EXPECT_EQ(target->Send(plat::AutoString::fromAnsi("50% off"), 7, 0, 0, &notify), 0);
     char buffer[32] = {};
     EXPECT_EQ(read(target, buffer, 31, 0), 0);
     notify = 1;
-    EXPECT_EQ(target->Send("ABC", 3, 0, 0, &notify), 0);
+    EXPECT_EQ(target->Send(plat::AutoString::fromAnsi("ABC"), 3, 0, 0, &notify), 0);
 
     const std::string t = trace();
     for (const char* line : {
@@ -219,7 +219,7 @@ TEST_F(CommTarget, ADirectSendWhileAReadIsPendingSendsNothing) {
     char buffer[64] = {};
     ASSERT_TRUE(pumpUntil([&] { return read(target, buffer, 63, 1) == 1000 && telnet.Reply().length > 0; }));
     std::int16_t notify = 1;
-    EXPECT_EQ(target->Send("XYZ", 3, 0, 0, &notify), 1000);
+    EXPECT_EQ(target->Send(plat::AutoString::fromAnsi("XYZ"), 3, 0, 0, &notify), 1000);
     EXPECT_EQ(notify, 1);
     EXPECT_EQ(host.read(1, 200), "");
 }
@@ -256,6 +256,99 @@ TEST_F(CommTarget, ACallWhileTheWaitScreenIsUpIsToldItIsBusy) {
     EXPECT_EQ(read(target, buffer, 63, 0), 0);
     EXPECT_EQ(nested, 1000);
     EXPECT_STREQ(buffer, "A0000 the reply~E");
+}
+
+}  // namespace
+}  // namespace plover_test
+
+namespace plover_test {
+namespace {
+
+TEST_F(CommTarget, SendPutsNoMoreThanTheMessageOnTheWire) {
+    struct Case {
+        std::string message;
+        std::int16_t length;
+        std::int16_t notify;
+        std::string wire;
+    };
+    PlainHost host;
+    connect(host);
+    Target target(telnet, telnetScreen, false);
+    for (const Case& c : {
+             Case{"abc", 2000, 1, "abc\r\n\xff\xf9"},
+             Case{"abc", 2000, 0, "abc\r\n\xff\xf9"},
+             Case{"abc\r\n", 32767, 1, "abc\r\n\xff\xf9"},
+             Case{"abcdef", 3, 1, "abc\r\n\xff\xf9"},   // a shorter length cuts the message
+             Case{"abcdef", 0, 0, "\r\n\xff\xf9"},
+         }) {
+        SCOPED_TRACE(c.message + "/" + std::to_string(c.length) + "/" + std::to_string(c.notify));
+        EXPECT_EQ(target.send(c.message, c.length, c.notify), 0);
+        EXPECT_EQ(host.read(c.wire.size() + 64, 300), c.wire);
+    }
+}
+
+TEST_F(CommTarget, ACloseTheBusyWaitScreenRefusesIsTraced) {
+    fake.SetStatus(0);
+    fake.answers = {1000, 0};
+    Target target(fake, fakeScreen, false);
+    fake.during = [&](int call) {
+        if (call == 1) target->Close();
+    };
+    char buffer[32] = {};
+    EXPECT_EQ(read(target, buffer, 31, 0), 0);
+    for (const FakeTransport::Call& call : fake.calls) EXPECT_NE(call.operation, CHostWaitDlg::kClose);
+    EXPECT_NE(trace().find("- CCommTarget::Close refused: the Host Status Q Screen is busy; the line stays open.\n"),
+              std::string::npos)
+        << trace();
+}
+
+// 30,000 bytes a message: a host that has stopped reading soon leaves no
+// room on the line. The trace is off while the line fills: every message
+// would go into it.
+const std::string kBigMessage(30000, 'M');
+
+TEST_F(CommTarget, ASendTheHostDoesNotTakeIsAWaitTheTellerCanQuit) {
+    script("on text \"not responding\"\n  key Q\n");
+    MessageBoxes boxes;
+    PlainHost host;
+    host.smallReceiveBuffer();
+    connect(host);
+    telnet.Trace().SetMode(0);
+    Target target(telnet, telnetScreen, false);
+    std::int32_t result = 0;
+    for (int i = 0; i < 2000 && result == 0; ++i) result = target.send(kBigMessage, 30000, 0);
+    EXPECT_EQ(result, -2);
+    EXPECT_GT(telnetScreen.TickCount(), 5);
+    const std::string shown = transcript();
+    EXPECT_NE(shown.find("Host is not responding after\\u00A06 seconds."), std::string::npos);
+    EXPECT_NE(shown.find("\"action\":\"key\",\"target\":\"Q\""), std::string::npos) << shown;
+    // The host has half a request: the line is closed, without a box.
+    EXPECT_EQ(telnet.GetStatus(), -2);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_TRUE(host.drainToClose());
+}
+
+TEST_F(CommTarget, ADirectSendTheHostDoesNotTakeFailsAfterTheTimeLimit) {
+    MessageBoxes boxes;
+    PlainHost host;
+    host.smallReceiveBuffer();
+    connect(host);
+    telnet.Trace().SetMode(0);
+    Target target(telnet, telnetScreen, false);
+    std::int32_t result = 0;
+    std::uint32_t took = 0;
+    for (int i = 0; i < 2000 && result == 0; ++i) {
+        const std::uint32_t start = clock.tickCount();
+        result = target.send(kBigMessage, 30000, 1);
+        took = clock.tickCount() - start;
+    }
+    EXPECT_EQ(result, -2);
+    EXPECT_GE(took, 30000u);   // the default limit: 30 seconds in which the host took nothing
+    EXPECT_LT(took, 31000u);
+    EXPECT_EQ(telnet.GetStatus(), -2);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Transmission error occured while sending data to the host.");
+    EXPECT_FALSE(opened(transcript())) << transcript();   // no wait screen
 }
 
 }  // namespace

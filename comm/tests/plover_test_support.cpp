@@ -5,6 +5,7 @@
 #include "platform/desktop.h"
 #include "platform/message_loop.h"
 #include "platform/profile.h"
+#include "platform/variant.h"
 #include "support/product_path.h"
 
 #include <arpa/inet.h>
@@ -143,14 +144,25 @@ MessageBoxes::~MessageBoxes() { plat::setMessageBoxHandler({}); }
 
 // --- FakeTransport ---------------------------------------------------------------
 
-std::int32_t FakeTransport::answer(int operation) {
+int FakeTransport::record(int operation) {
     Call call{operation, "", false};
     if (screen) {
         if (plat::Window* text = screen->control(plover::CHostWaitDlg::kMessageId)) call.shownText = text->text();
         if (plat::Window* quit = screen->control(plover::CHostWaitDlg::kQuitId)) call.quitVisible = quit->visible();
     }
     calls.push_back(call);
-    const int number = static_cast<int>(calls.size());
+    return static_cast<int>(calls.size());
+}
+
+std::int32_t FakeTransport::SendProgress() {
+    record(3);
+    if (unsentPolls <= 0) return 0;
+    --unsentPolls;
+    return 1000;
+}
+
+std::int32_t FakeTransport::answer(int operation) {
+    const int number = record(operation);
     deepest = std::max(deepest, ++depth);
     if (during) during(number);
     --depth;
@@ -182,6 +194,15 @@ Target::Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen, 
 }
 
 Target::~Target() { object_->release(); }
+
+std::int32_t Target::send(std::string_view message, std::int16_t length, std::int16_t notify) {
+    std::vector<plat::Variant> args{plat::Variant::fromAnsi(message), plat::Variant(length),
+                                    plat::Variant(std::int16_t{0}), plat::Variant(std::int16_t{0}),
+                                    plat::Variant(&notify)};
+    plat::Variant result;
+    if (object_->invoke(2, plat::InvokeKind::Method, args, &result, nullptr) != plat::Status::Ok) return -9999;
+    return *result.get<std::int32_t>();
+}
 
 // --- HostSim ---------------------------------------------------------------------
 
@@ -251,6 +272,16 @@ bool PlainHost::accept() {
     return peer_ >= 0;
 }
 
+void PlainHost::smallReceiveBuffer() {
+    int size = 4096;
+    setsockopt(listener_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+}
+
+std::size_t PlainHost::writeSome(std::string_view bytes) {
+    ssize_t n = ::send(peer_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    return n > 0 ? static_cast<std::size_t>(n) : 0;
+}
+
 void PlainHost::write(std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::send(peer_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -271,6 +302,16 @@ std::string PlainHost::read(std::size_t want, int ms) {
         got.append(buf, static_cast<std::size_t>(n));
     }
     return got;
+}
+
+bool PlainHost::drainToClose() {
+    char buf[65536];
+    while (readable(peer_, 5000)) {
+        ssize_t n = ::recv(peer_, buf, sizeof buf, 0);
+        if (n == 0) return true;
+        if (n < 0) return false;
+    }
+    return false;
 }
 
 void PlainHost::close() {

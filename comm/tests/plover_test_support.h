@@ -95,6 +95,8 @@ public:
     std::vector<std::int32_t> answers{0};
     std::string reply;                       // what a read that answers 0 leaves in the buffer
     std::int16_t notifyAfterSend = 0;        // stored into the notify value by Send, when not 0
+    int unsentPolls = 0;                     // SendProgress answers 1000 this many times, then 0
+    bool abandoned = false;                  // AbandonSend was called
     std::function<void(int call)> during;    // runs inside each call (1-based)
     const plover::CHostWaitDlg* screen = nullptr;
     std::vector<Call> calls;
@@ -106,6 +108,8 @@ public:
     std::int32_t Read(char* buffer, std::int16_t length, std::int16_t, std::int16_t, std::int16_t*, std::string_view,
                       bool) override;
     std::int32_t Status(std::int16_t*) override { return answer(4); }
+    std::int32_t SendProgress() override;
+    void AbandonSend() override { abandoned = true; }
     void Close() override { answer(1); }
     bool InitCommSettings() override {
         m_bSettingsOK = true;
@@ -115,6 +119,7 @@ public:
 
 private:
     std::int32_t answer(int operation);
+    int record(int operation);   // the call's number
 };
 
 // A CCommTarget as a client holds one: created on the heap, released at the end.
@@ -125,6 +130,9 @@ public:
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;
     plover::CCommTarget* operator->() { return object_; }
+    // Send as a client calls it: through the dispatch interface, the message
+    // as an automation string.
+    std::int32_t send(std::string_view message, std::int16_t length, std::int16_t notify);
 
 private:
     plover::CCommTarget* object_;
@@ -158,9 +166,17 @@ public:
     PlainHost& operator=(const PlainHost&) = delete;
     std::string hostName() const { return "127.0.0.1:" + std::to_string(port_); }
     bool accept();                       // waits a few seconds at most
+    // The connection accepted next holds little unread: a host that stops
+    // reading fills the line soon.
+    void smallReceiveBuffer();
     void write(std::string_view bytes);
+    // What the connection takes now, without waiting.
+    std::size_t writeSome(std::string_view bytes);
     // What arrived within `ms` (stops early once `want` bytes are there).
     std::string read(std::size_t want, int ms = 2000);
+    // Reads and drops everything until the client closes; false when it has
+    // not within a few seconds.
+    bool drainToClose();
     // Ends the connection in order (FIN), or drops it with a reset, as a host
     // that crashes does.
     void close();

@@ -13,8 +13,28 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
+
+namespace plover_test {
+// The transport allocates its socket with new (std::nothrow): a test makes
+// the next such allocation fail.
+bool failNextNothrowNew = false;
+
+}  // namespace plover_test
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (plover_test::failNextNothrowNew) {
+        plover_test::failNextNothrowNew = false;
+        return nullptr;
+    }
+    try {
+        return ::operator new(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
 
 namespace plover_test {
 namespace {
@@ -53,6 +73,12 @@ rule long
   fill
 end
 )";
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
 
 const std::string kOpening("\xff\xfe\x01\xff\xfb\x03\xff\xf9", 8);   // DONT ECHO, WILL SUPPRESS-GA, GA
 
@@ -146,12 +172,49 @@ TEST_F(Transport, TelnetCommandsInsideAReplyLeaveItsTextAsIfTheyWereNotThere) {
     EXPECT_EQ(reply(), clean);
 }
 
-TEST_F(Transport, AHostThatClosesMidReplyKeepsTheReadWaiting) {
+TEST_F(Transport, AHostThatClosesMidReplyEndsTheReadAndTheLineCanBeOpenedAgain) {
+    {
+        PlainHost host;
+        openPlain(host);
+        host.write("A000000123");
+        host.close();
+        char buffer[32] = {};
+        EXPECT_EQ(read(buffer, 31, "~E"), -2);
+        EXPECT_STREQ(buffer, "A000000123");   // what came is still the caller's
+    }
+    EXPECT_EQ(telnet.GetStatus(), -2);
+    const std::string text = "Transmission error occured while reading data from the host.";
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, text);
+    EXPECT_NE(trace().find("- " + text + "\n"), std::string::npos) << trace();
+    PlainHost next;
+    openPlain(next);
+    next.write("B~E");
+    EXPECT_EQ(reply(), "B~E");
+}
+
+TEST_F(Transport, RepliesReadDirectlyOneAfterAnotherEachGetTheirOwnText) {
     PlainHost host;
     openPlain(host);
-    host.write("A000000123");
-    host.close();
-    expectStillWaiting("A000000123");
+    telnet.Reply().Clear();   // as the wait screen leaves it; from here on only direct reads
+    std::vector<char> buffer(64);
+    std::int16_t notify = 1;
+    auto next = [&] {
+        std::int32_t status = 1000;
+        pumpUntil([&] { return (status = telnet.Read(buffer.data(), 63, 0, 0, &notify, "~E", true)) != 1000; });
+        return status == 0 ? std::string(buffer.data()) : "<status " + std::to_string(status) + ">";
+    };
+    for (const char* text : {"FIRST~E", "SECOND~E", "3~E"}) {
+        host.write(text);
+        EXPECT_EQ(next(), text);
+    }
+    // A read that was still waiting is continued, not started again.
+    host.write("FOUR");
+    ASSERT_TRUE(pumpUntil([&] {
+        return telnet.Read(buffer.data(), 63, 0, 0, &notify, "~E", true) == 1000 && telnet.Reply().length > 0;
+    }));
+    host.write("TH~E");
+    EXPECT_EQ(next(), "FOURTH~E");
 }
 
 TEST_F(Transport, ASilentHostKeepsTheReadWaiting) {
@@ -339,6 +402,58 @@ TEST_F(Transport, ASendOnAResetConnectionEndsWithATransmissionError) {
     EXPECT_EQ(boxes.shown[0].icon, plat::MessageIcon::None);
 }
 
+TEST_F(Transport, ALineEndIsOfferedEvenAfterTheMessageFailedButNoGoAhead) {
+    PlainHost host;
+    openPlain(host);
+    host.reset();
+    ASSERT_TRUE(pumpUntil([&] { return trace().find("iErrorCode") != std::string::npos; }));
+    const std::size_t before = trace().size();
+    std::int16_t notify = 1;
+    EXPECT_EQ(telnet.Send("ABC", 3, 0, 0, &notify), -2);
+    const std::string t = trace().substr(before);
+    EXPECT_EQ(count(t, "> Entered CTelnetComm::SendExc "), 2u) << t;
+    EXPECT_EQ(count(t, "Exiting CTelnetComm::SendExc, (-2)"), 2u) << t;
+    EXPECT_EQ(t.find("Sent:  GA"), std::string::npos) << t;
+    EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+TEST_F(Transport, NoMemoryForTheSocketIsShownAndTheLineStaysDown) {
+    PlainHost host;
+    failNextNothrowNew = true;
+    EXPECT_EQ(open(host.hostName()), -2);
+    failNextNothrowNew = false;
+    EXPECT_EQ(telnet.GetStatus(), -2);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Not enough memory (detected in function CTelnetComm::Open)");
+    EXPECT_EQ(boxes.shown[0].icon, plat::MessageIcon::Stop);
+    // The next Open connects.
+    openPlain(host);
+}
+
+// A host that floods option requests and reads none of the answers: the
+// answers are never waited for, and once more of them are unsent than a
+// reading host could leave, the line is given up as a send error.
+TEST_F(Transport, AHostThatFloodsCommandsAndNeverReadsDoesNotHangADirectRead) {
+    PlainHost host;
+    host.smallReceiveBuffer();
+    openPlain(host);
+    telnet.Trace().SetMode(0);   // thousands of answers: their trace lines would take the time
+    std::string flood;
+    for (int i = 0; i < 600; ++i) flood += "\xff\xfd\x01";   // DO ECHO, answered with WONT ECHO
+    std::vector<char> buffer(2001);
+    std::int16_t notify = 1;
+    std::int32_t status = 1000;
+    for (int round = 0; round < 100000 && status == 1000; ++round) {
+        host.writeSome(flood);
+        plat::messageLoop().pump(true);
+        status = telnet.Read(buffer.data(), 2000, 0, 0, &notify, "~E", true);
+    }
+    EXPECT_EQ(status, -2);
+    EXPECT_EQ(telnet.GetStatus(), -2);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Transmission error occured while sending data to the host.");
+}
+
 TEST_F(Transport, ANegativeLengthIsRefusedAndNothingIsSent) {
     PlainHost host;
     openPlain(host);
@@ -348,6 +463,29 @@ TEST_F(Transport, ANegativeLengthIsRefusedAndNothingIsSent) {
     EXPECT_EQ(boxes.shown[0].text, "Invalid buffer length detected in function CTelnetComm::Send.");
     EXPECT_EQ(boxes.shown[0].icon, plat::MessageIcon::Stop);
     EXPECT_EQ(host.read(1, 200), "");
+}
+
+TEST_F(Transport, TheDirectSendTimeLimitComesFromPloverIniInSeconds) {
+    struct Case {
+        const char* line;
+        std::uint32_t ms;
+    };
+    for (const Case& c : {
+             Case{"", 30000},
+             Case{"Send Time Limit=5\n", 5000},
+             Case{"Send Time Limit=3600\n", 3600000},
+             Case{"Send Time Limit=0\n", 30000},
+             Case{"Send Time Limit=3601\n", 30000},
+             Case{"Send Time Limit=-5\n", 30000},
+             Case{"Send Time Limit=10s\n", 30000},
+         }) {
+        SCOPED_TRACE(c.line);
+        writeFile(windowsDir() / "PLOVER.INI", std::string("[Comm Transport]\nHost Name=127.0.0.1\n") + c.line);
+        CTelnetComm fresh;
+        fresh.ReadSettings();
+        ASSERT_TRUE(fresh.InitCommSettings());
+        EXPECT_EQ(fresh.SendTimeLimitMs(), c.ms);
+    }
 }
 
 // On the real clock: each operation takes a tick of the wait screen, so this
@@ -371,7 +509,7 @@ TEST_F(Transport, AWholeExchangeRunsThroughTheWaitScreen) {
     ASSERT_EQ(target->Open("", "", &notify, ""), 0);
     EXPECT_EQ(readReply(), "hostsim ready~E");
     const std::string r = request("1100", "000000000778");
-    EXPECT_EQ(target->Send(r.data(), static_cast<std::int16_t>(r.size()), 0, 0, &notify), 0);
+    EXPECT_EQ(target->Send(plat::AutoString::fromAnsi(r), static_cast<std::int16_t>(r.size()), 0, 0, &notify), 0);
     EXPECT_EQ(readReply(), "A0000001234 093000L  Accepted with commands inside ~E");
     notify = 1;
     EXPECT_EQ(target->Status(&notify), 0);

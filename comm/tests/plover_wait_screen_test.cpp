@@ -68,7 +68,7 @@ TEST_F(WaitScreen, EachOperationRunsOnTheFirstTickUnderItsOwnText) {
              Case{CHostWaitDlg::kOpen, "\n       Opening a connection to the host...", 0, 1},
              Case{CHostWaitDlg::kClose, "\n       Closing connection to the host...", -2, 1},
              Case{CHostWaitDlg::kRead, "\n       Reading from host...", 0, 1},
-             Case{CHostWaitDlg::kSend, "\n       Sending to host...", 0, 1},
+             Case{CHostWaitDlg::kSend, "\n       Sending to host...", 0, 2},   // the send, and is it out?
              Case{CHostWaitDlg::kStatus, "\n       Querying host status...", 0, 1},
              Case{9, "Invalid Host Operation", 0, 0},
          }) {
@@ -239,8 +239,50 @@ TEST_F(WaitScreen, ASendEndsAfterItsFirstTickWhateverTheTransportAnswers) {
     screen.m_nLength = 3;
     screen.m_pNotify = &notify;
     EXPECT_EQ(screen.runModal(), 1000);
-    EXPECT_EQ(fake.calls.size(), 1u);
+    EXPECT_EQ(fake.calls.size(), 1u);   // a refused send is not waited for
     EXPECT_EQ(notify, 9);   // what the transport left in its copy comes back
+}
+
+// A host that has stopped reading: the message is not all out after the send.
+class UnsentMessage : public WaitScreen {
+protected:
+    std::int32_t send() {
+        screen.Prepare(CHostWaitDlg::kSend);
+        screen.m_pBuffer = buffer;
+        screen.m_nLength = 3;
+        screen.m_pNotify = &notify;
+        return screen.runModal();
+    }
+};
+
+TEST_F(UnsentMessage, IsWaitedForLikeAReplyAndAnnouncedOnTheSixthTick) {
+    fake.unsentPolls = 8;   // out at the ninth tick
+    EXPECT_EQ(send(), 0);
+    // The send, then each tick asks how it goes.
+    ASSERT_EQ(fake.calls.size(), 10u);
+    for (const FakeTransport::Call& call : fake.calls) EXPECT_EQ(call.operation, CHostWaitDlg::kSend);
+    EXPECT_EQ(screen.TickCount(), 9);
+    for (std::size_t call = 2; call < 10; ++call) {
+        const int tick = static_cast<int>(call);   // call 0 and 1 ran on the first tick
+        const bool silent = tick > 6;
+        EXPECT_EQ(fake.calls[call].shownText, silent ? notResponding(tick - 1) : "\n       Sending to host...") << call;
+        EXPECT_EQ(fake.calls[call].quitVisible, silent) << call;
+    }
+    EXPECT_FALSE(fake.abandoned);
+    EXPECT_EQ(count(trace(), "- Host Status Q Screen started.\n"), 1u);
+}
+
+TEST_F(UnsentMessage, TheTellerQuitsItOnceTheHostIsDeclaredSilentAndTheMessageIsAbandoned) {
+    for (const char* keys : {"key Q", "key F2", "press \"Quit\""}) {
+        SCOPED_TRACE(keys);
+        script(std::string("on text \"not responding\"\n  ") + keys + "\n");
+        fake.calls.clear();
+        fake.abandoned = false;
+        fake.unsentPolls = 1000;
+        EXPECT_EQ(send(), -2);
+        EXPECT_EQ(fake.calls.size(), 7u);   // the send and six polls: no seventh
+        EXPECT_TRUE(fake.abandoned);
+    }
 }
 
 TEST_F(WaitScreen, TicksDuringAMessageBoxOfTheTransportOnlyCount) {

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -21,6 +22,9 @@ namespace {
 
 // Socket notifications travel through the loop on handles of their own.
 std::uint32_t nextNotifyWindow = 0x40000000;
+
+constexpr int kNoBuffers = 10055;           // WSAENOBUFS
+constexpr std::uint32_t kFlushTimer = 1;    // on the socket's own handle
 
 Error socketError(int wsaCode, const std::string& what) {
     std::string name(wsaErrorName(wsaCode));
@@ -55,6 +59,7 @@ Result<void> StreamSocket::create() {
     notifyWindow_ = nextNotifyWindow++;
     messageLoop().setWindowHandler(notifyWindow_, [this](const Message& m) {
         if (m.id == msg::Socket && notify_) notify_(static_cast<int>(m.lParam >> 16));
+        if (m.id == msg::Timer && m.wParam == kFlushTimer) flushTimedOut_ = true;
     });
     return success();
 }
@@ -104,38 +109,101 @@ Result<void> StreamSocket::connect(const std::string& host, std::uint16_t port) 
     return success();
 }
 
-Result<void> StreamSocket::sendAll(std::string_view bytes) {
+Result<void> StreamSocket::write(std::string_view bytes, bool more) {
     if (fd_ < 0) return socketError(wsa::NotConnected, "send without a connection");
+    if (writeFailed_) return writeError_;
+    if (queued() == 0) {
+        queue_.clear();
+        queueHead_ = 0;
+        const int flags = MSG_NOSIGNAL | MSG_DONTWAIT | (more ? MSG_MORE : 0);
+        while (!bytes.empty()) {
+            ssize_t n = ::send(fd_, bytes.data(), bytes.size(), flags);
+            if (n > 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(n));
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && errno == EAGAIN) break;
+            return failWrites(errnoError(errno, "cannot send"));
+        }
+        if (bytes.empty()) return success();
+    }
+    if (bytes.size() > queueLimit_ - std::min(queueLimit_, queued())) {
+        return failWrites(socketError(kNoBuffers, "cannot send: the peer has not taken the " +
+                                                      std::to_string(queued()) + " bytes sent before"));
+    }
+    queue_.append(bytes);
+    armWrite();
+    return success();
+}
+
+Result<void> StreamSocket::writeState() const {
+    if (writeFailed_) return writeError_;
+    return success();
+}
+
+Result<void> StreamSocket::flush(std::uint32_t limitMs) {
+    if (fd_ < 0) return socketError(wsa::NotConnected, "send without a connection");
+    if (writeFailed_) return writeError_;
+    if (queued() == 0) return success();
     ++blocking_;
-    Result<void> result = success();
-    while (!bytes.empty()) {
-        ssize_t n = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    const std::uint32_t window = notifyWindow_;
+    flushTimedOut_ = false;
+    flushLimitMs_ = limitMs;
+    if (limitMs) messageLoop().setTimer(window, kFlushTimer, limitMs);
+    const bool running =
+        messageLoop().pumpUntil([&] { return fd_ < 0 || writeFailed_ || queued() == 0 || flushTimedOut_; });
+    if (limitMs) messageLoop().killTimer(window, kFlushTimer);
+    flushLimitMs_ = 0;
+    --blocking_;
+    if (fd_ < 0) return socketError(wsa::NotConnected, "the connection was closed while sending");
+    if (writeFailed_) return writeError_;
+    if (queued() == 0) return success();
+    if (!running) return socketError(wsa::Interrupted, "sending was interrupted");
+    return socketError(wsa::TimedOut, "cannot send: the peer took nothing for " + std::to_string(limitMs) + " ms");
+}
+
+void StreamSocket::armWrite() {
+    if (fd_ < 0 || writeArmed_) return;
+    writeArmed_ = true;
+    messageLoop().watch(fd_, FdEvent::Write, [this](int, short) { writeQueued(); });
+}
+
+// From the loop: the connection can take more of the queue.
+void StreamSocket::writeQueued() {
+    while (queued() > 0) {
+        ssize_t n = ::send(fd_, queue_.data() + queueHead_, queued(), MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
-            bytes.remove_prefix(static_cast<std::size_t>(n));
+            queueHead_ += static_cast<std::size_t>(n);
+            // A flush waits for a peer that takes nothing, not for a slow one.
+            if (flushLimitMs_) messageLoop().setTimer(notifyWindow_, kFlushTimer, flushLimitMs_);
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno == EAGAIN) {
-            bool writable = false;
-            int fd = fd_;
-            messageLoop().watch(fd, FdEvent::Write, [&](int, short) { writable = true; });
-            bool running = messageLoop().pumpUntil([&] { return writable || fd_ < 0; });
-            if (fd_ >= 0) messageLoop().unwatch(fd, FdEvent::Write);
-            if (fd_ < 0) {
-                result = socketError(wsa::NotConnected, "the connection was closed while sending");
-                break;
+            if (queueHead_ >= 4096 && queueHead_ * 2 >= queue_.size()) {
+                queue_.erase(0, queueHead_);
+                queueHead_ = 0;
             }
-            if (!running) {
-                result = socketError(wsa::Interrupted, "sending was interrupted");
-                break;
-            }
-            continue;
+            return;   // still watched
         }
-        result = errnoError(errno, "cannot send");
-        break;
+        (void)failWrites(errnoError(errno, "cannot send"));
+        return;
     }
-    --blocking_;
-    return result;
+    queue_.clear();
+    queueHead_ = 0;
+    messageLoop().unwatch(fd_, FdEvent::Write);
+    writeArmed_ = false;
+}
+
+Result<void> StreamSocket::failWrites(Error error) {
+    writeFailed_ = true;
+    writeError_ = error;
+    queue_.clear();
+    queueHead_ = 0;
+    if (writeArmed_ && fd_ >= 0) messageLoop().unwatch(fd_, FdEvent::Write);
+    writeArmed_ = false;
+    return error;
 }
 
 Result<std::size_t> StreamSocket::receive(char* buffer, std::size_t max) {
@@ -172,6 +240,7 @@ void StreamSocket::armReceive() {
 void StreamSocket::disarm() {
     if (fd_ >= 0) messageLoop().unwatch(fd_);
     armed_ = false;
+    writeArmed_ = false;
 }
 
 void StreamSocket::close() {
@@ -180,6 +249,10 @@ void StreamSocket::close() {
     messageLoop().removeWindowHandler(notifyWindow_);
     ::close(fd_);
     fd_ = -1;
+    queue_.clear();
+    queueHead_ = 0;
+    writeFailed_ = false;
+    writeError_ = {};
 }
 
 }  // namespace plat

@@ -1,5 +1,6 @@
 #include "platform/socket.h"
 
+#include "platform/clock.h"
 #include "platform/message_loop.h"
 #include "platform/socket_errors.h"
 
@@ -12,6 +13,8 @@
 
 #include <cerrno>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -36,6 +39,11 @@ public:
     }
     std::uint16_t port() const { return port_; }
     int accept() { return peer_ = ::accept(fd_, nullptr, nullptr); }
+    // Connections accepted from now on take little before their reader reads.
+    void smallReceiveBuffer() {
+        int size = 4096;
+        setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &size, sizeof size);
+    }
     void closePeer() {
         ::close(peer_);
         peer_ = -1;
@@ -110,7 +118,8 @@ TEST(StreamSocket, SendsReceivesAndNotifiesOncePerReceive) {
     ASSERT_FALSE(nothing);
     EXPECT_EQ(nothing.error().code, 10035);
 
-    ASSERT_TRUE(s.sendAll("PING"));
+    ASSERT_TRUE(s.write("PING"));
+    EXPECT_EQ(s.queued(), 0u);
     char got[5] = {};
     ASSERT_EQ(::recv(peer, got, 4, MSG_WAITALL), 4);
     EXPECT_STREQ(got, "PING");
@@ -134,8 +143,90 @@ TEST(StreamSocket, OperationsWithoutAConnectionAreErrors) {
     StreamSocket s;
     char buf[4];
     EXPECT_EQ(s.receive(buf, 4).error().code, 10057);
-    EXPECT_EQ(s.sendAll("x").error().code, 10057);
+    EXPECT_EQ(s.write("x").error().code, 10057);
+    EXPECT_EQ(s.flush(0).error().code, 10057);
     EXPECT_EQ(s.connect("127.0.0.1", 23).error().code, 10038);
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+// Bytes that say where in the stream they stand.
+std::string numbered(std::size_t from, std::size_t count) {
+    std::string bytes(count, '\0');
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>((from + i) % 251);
+    return bytes;
+}
+
+// A connection whose peer does not read, written until the socket queues.
+class StalledPeer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        listener.smallReceiveBuffer();
+        ASSERT_TRUE(s.create());
+        ASSERT_TRUE(s.connect("127.0.0.1", listener.port()));
+        peer = listener.accept();
+        ASSERT_GE(peer, 0);
+        s.setQueueLimit(std::size_t{1} << 26);
+        for (int i = 0; i < 2000 && s.queued() == 0; ++i) {
+            ASSERT_TRUE(s.write(numbered(written, kChunk)));
+            written += kChunk;
+        }
+        ASSERT_GT(s.queued(), 0u);
+    }
+    void TearDown() override { setClock(nullptr); }
+
+    static constexpr std::size_t kChunk = 16 * 1024;
+    Listener listener;
+    StreamSocket s;
+    int peer = -1;
+    std::size_t written = 0;
+};
+
+TEST_F(StalledPeer, AFlushGivesUpWhenThePeerTakesNothingForTheLimit) {
+    ManualClock clock;
+    setClock(&clock);
+    const std::uint32_t start = clock.tickCount();
+    auto r = s.flush(3000);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, 10060);
+    EXPECT_GE(clock.tickCount() - start, 3000u);
+    EXPECT_FALSE(s.inBlockingCall());
+    EXPECT_GT(s.queued(), 0u);   // nothing was lost: the bytes still wait
+}
+
+TEST_F(StalledPeer, QueuedBytesGoOutInOrderOnceThePeerReads) {
+    ASSERT_TRUE(s.write("tail", true));   // behind the queue, whatever `more` says
+    const std::string expected = numbered(0, written) + "tail";
+    std::string got;
+    std::thread reader([&] {
+        std::vector<char> buf(65536);
+        while (got.size() < expected.size()) {
+            ssize_t n = ::recv(peer, buf.data(), buf.size(), 0);
+            if (n <= 0) break;
+            got.append(buf.data(), static_cast<std::size_t>(n));
+        }
+    });
+    auto r = s.flush(0);
+    reader.join();
+    ASSERT_TRUE(r) << r.error().message;
+    EXPECT_EQ(s.queued(), 0u);
+    EXPECT_TRUE(got == expected) << got.size() << " of " << expected.size() << " bytes, or not in order";
+}
+
+TEST_F(StalledPeer, AQueuePastItsLimitFailsEveryLaterWrite) {
+    s.setQueueLimit(s.queued() + 100);
+    EXPECT_TRUE(s.write(std::string(100, 'x')));
+    auto r = s.write("y");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().code, 10055);
+    EXPECT_EQ(s.queued(), 0u);
+    EXPECT_EQ(s.write("z").error().code, 10055);
+    EXPECT_EQ(s.writeState().error().code, 10055);
+    EXPECT_EQ(s.flush(0).error().code, 10055);
 }
 
 }  // namespace
