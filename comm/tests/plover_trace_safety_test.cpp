@@ -36,8 +36,7 @@ std::vector<std::pair<fs::path, std::string>> filesBelow(const fs::path& dir) {
 class TraceSafety : public ClockedWorkstation {
 protected:
     std::int32_t send(Target& target, const std::string& text) {
-        std::int16_t notify = 1;
-        return target->Send(text.c_str(), static_cast<std::int16_t>(text.size()), 0, 0, &notify);
+        return target.send(text, static_cast<std::int16_t>(text.size()), 1);
     }
 
     // Corvid.ini is also the locator file: the product directory stays in it.
