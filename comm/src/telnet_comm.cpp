@@ -192,6 +192,7 @@ void CTelnetComm::Close() {
     Trace().Line(3, support::CTraceLog::kEntry, "Entered %s", "CTelnetComm::Close");
     m_pSocket.reset();
     m_receiveState.Reset();   // Open closes first, so a new connection starts clean too
+    m_bGoAheadSuppressed = false;   // the host agreed to it for its connection only
     m_lStatus = kCommDown;
     Trace().ForgetSecret();   // the login's password dies with the connection
     Trace().Line(3, support::CTraceLog::kExit, "Left %s", "CTelnetComm::Close");

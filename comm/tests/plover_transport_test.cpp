@@ -293,6 +293,23 @@ TEST_F(Transport, AMessageGoesOutWithItsLineEndAndAGoAheadUntilTheHostSuppresses
     EXPECT_EQ(host.read(6, 200), "ABC\r\n");
 }
 
+// The host's DO SUPPRESS-GA holds for its connection only: the next host
+// has agreed to nothing and gets its GA after each message.
+TEST_F(Transport, ASuppressedGoAheadDoesNotCarryOverToTheNextConnection) {
+    {
+        PlainHost first;
+        openPlain(first);
+        first.write("\xff\xfd\x03" "A~E");
+        EXPECT_EQ(reply(), "A~E");
+        send("ABC");
+        EXPECT_EQ(first.read(6, 200), "ABC\r\n");
+    }
+    PlainHost second;
+    openPlain(second);
+    send("ABC");
+    EXPECT_EQ(second.read(7), "ABC\r\n\xff\xf9");
+}
+
 // TCP may cut a command anywhere: the next segment finishes it, and it is
 // answered as if it had come whole. A new connection starts a new stream.
 TEST_F(Transport, ACommandCutBetweenTwoSegmentsIsFinishedByTheNext) {
