@@ -43,6 +43,7 @@ std::optional<std::uint32_t> fromName(std::string_view name) {
         for (char c : name.substr(1)) {
             if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
             n = n * 10 + (c - '0');
+            if (n > 12) return std::nullopt;   // before a long number overflows
         }
         if (n >= 1 && n <= 12) return F1 + static_cast<std::uint32_t>(n - 1);
     }

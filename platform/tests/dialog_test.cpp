@@ -250,3 +250,25 @@ TEST_F(DialogTest, FocusGoesBackOnlyToAWindowThatStillExists) {
 
 }  // namespace
 }  // namespace plat
+
+namespace plat {
+namespace {
+
+// An F-key number past 12 is no key, however many digits it has: counted in
+// an int, "F4294967298" wrapped round to F2.
+TEST(UiScript, AnFKeyNumberPastTwelveIsUnknownHoweverLong) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint32_t> key;
+    };
+    for (const Case& c : {Case{"F12", vk::F12}, Case{"f012", vk::F12}, Case{"F13", std::nullopt},
+                          Case{"F4294967298", std::nullopt}, Case{"F99999999999999999999", std::nullopt}}) {
+        EXPECT_EQ(vk::fromName(c.name), c.key) << c.name;
+    }
+    auto r = parseUiScript("on caption \"A\"\n  key F4294967298\n");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message.find("line 2: unknown key \"F4294967298\""), std::string::npos) << r.error().message;
+}
+
+}  // namespace
+}  // namespace plat
