@@ -193,3 +193,26 @@ TEST(RulesParser, ReadsTheSampleRulesFile) {
 
 }  // namespace
 }  // namespace hostsim
+
+namespace hostsim {
+namespace {
+
+// An error quotes what the file said; a quoted word's escapes can make that a
+// line break or a terminal's control sequence, which must not reach the
+// report raw: there, each line is one error.
+TEST(RulesParser, AnErrorShowsControlCharactersAsEscapes) {
+    auto set = ParseRules("rule x\n  kind \"\\n\"\n  flag \"\\x1b[2J\\r\"\nend\n", "rules.txt");
+    ASSERT_FALSE(set);
+    const std::string& m = set.error().message;
+    EXPECT_NE(m.find("rules.txt:2: kind: expected one character such as A, N, R, T, S, P or Z, got \"\\n\""),
+              std::string::npos) << m;
+    EXPECT_NE(m.find("got \"\\x1b[2J\\r\""), std::string::npos) << m;
+    std::istringstream lines(m);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("rules.txt:", 0), 0u) << line;
+        for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
+    }
+}
+
+}  // namespace
+}  // namespace hostsim
