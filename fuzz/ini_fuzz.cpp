@@ -1,6 +1,8 @@
 // The INI reader and editor behind the profile functions, on any text.
 //
-// The input is a few edit parameters and then the document. Checked:
+// The input is the edit (its first byte: write, remove a key or a section;
+// then the section, key and value, each ended by a lone backslash) and then
+// the document. Checked:
 // - the text of an unedited document comes back byte for byte;
 // - a key written with valid names reads back as written (blanks around it
 //   and one pair of matching quotes taken off, as Windows reads it), its
@@ -187,8 +189,9 @@ void throughFiles(const std::string& text, const std::string& section, const std
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider input(data, size);
-    const int operation = input.ConsumeIntegralInRange(0, 7);
+    if (size == 0) return 0;
+    const int operation = data[0] % 8;
+    FuzzedDataProvider input(data + 1, size - 1);
     const std::string section = input.ConsumeRandomLengthString(24);
     const std::string key = input.ConsumeRandomLengthString(24);
     const std::string value = input.ConsumeRandomLengthString(48);

@@ -141,8 +141,9 @@ void checkDate(const Date& d, const Locale& locale, bool shortYear, std::string_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider input(data, size);
-    const Locale& locale = locales()[input.ConsumeIntegral<std::uint8_t>() % locales().size()];
+    if (size == 0) return 0;
+    const Locale& locale = locales()[data[0] % locales().size()];
+    FuzzedDataProvider input(data + 1, size - 1);
 
     checkFormatted(Currency::fromUnits(input.ConsumeIntegral<std::int64_t>()), locale, input);
 

@@ -44,8 +44,8 @@ struct Referents {
     plat::AutoString text;
 };
 
-Variant makeSource(FuzzedDataProvider& input, Referents& refs) {
-    switch (input.ConsumeIntegralInRange(0, 13)) {
+Variant makeSource(int kind, FuzzedDataProvider& input, Referents& refs) {
+    switch (kind) {
     case 0: return Variant();
     case 1: return Variant(input.ConsumeIntegral<std::int16_t>());
     case 2: return Variant(input.ConsumeIntegral<std::int32_t>());
@@ -145,9 +145,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzedDataProvider input(data, size);
+    if (size == 0) return 0;
+    FuzzedDataProvider input(data + 1, size - 1);
     Referents refs;
-    const Variant v = makeSource(input, refs);
+    const Variant v = makeSource(data[0] % 14, input, refs);
     for (const VarType type : kTargets) {
         const auto direct = to(v, type);
         if (v.dereferenced() != v) CHECK(to(v.dereferenced(), type) == direct, v.describe());
