@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -142,8 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode & 4) config.credentials = Credentials{"teller", std::string(kPassword)};
     config.lineLimit = mode & 8 ? 16 : 8192;
 
-    const std::string_view all(reinterpret_cast<const char*>(data), size);
-    const bool sentPassword = all.find(kPassword) != std::string_view::npos;
+    // What the client typed, its Telnet commands taken out the way the
+    // session's own server side takes them out: a password cut by a command
+    // is still the password.
+    std::optional<TelnetServer> shadow;
+    if (config.telnet) shadow.emplace();
+    std::string typed;
 
     Responder responder(rules(), Faults{}, [] { return std::string("101010"); }, 1234);
     Session session(config, rules(), std::move(responder));
@@ -164,7 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(written <= kMostPerLine * (lineEnds + 1) + 2 * bytesIn);
         CHECK(out.requests.size() <= more);
         for (const std::string& r : out.requests) CHECK(!r.empty() && r.size() <= config.lineLimit);
-        if (!sentPassword)
+        typed += shadow ? shadow->receive(segment).data : std::string(segment);
+        if (typed.find(kPassword) == std::string::npos)
             for (const std::string& note : out.notes) CHECK(note.find(kPassword) == std::string::npos, note);
         if (closed) CHECK(out.steps.empty() && out.requests.empty());
         closed = drain(queue, out.steps, now) || closed;

@@ -216,3 +216,22 @@ TEST(RulesParser, AnErrorShowsControlCharactersAsEscapes) {
 
 }  // namespace
 }  // namespace hostsim
+
+namespace hostsim {
+namespace {
+
+// The client ends a reply at its first "~E"; passbook lines that hold one,
+// alone or where two lines meet, would cut the page there, as a text would.
+TEST(RulesParser, RefusesPassbookLinesThatHoldTheEndMarker) {
+    for (const char* lines : {"  line \"D0111123191~E00654321 \"\n",
+                              "  line \"D01111231910000654321~\"\n  line E 0111 123191 1.00\n"}) {
+        auto set = ParseRules(std::string("rule book\n  kind P\n") + lines + "end\n", "rules.txt");
+        ASSERT_FALSE(set) << lines;
+        EXPECT_NE(set.error().message.find(": rule \"book\": \"~E\" inside the passbook lines"),
+                  std::string::npos) << set.error().message;
+    }
+    EXPECT_TRUE(ParseRules("rule book\n  kind P\n  line \"D0111123191~000654321E\"\nend\n", "rules.txt"));
+}
+
+}  // namespace
+}  // namespace hostsim
