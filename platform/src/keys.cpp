@@ -38,22 +38,23 @@ std::optional<std::uint32_t> fromName(std::string_view name) {
         if (std::isalpha(c)) return static_cast<std::uint32_t>(std::toupper(c));
         if (std::isdigit(c)) return static_cast<std::uint32_t>(c);
     }
-    if (name.size() >= 2 && (name[0] == 'F' || name[0] == 'f')) {
+    // F1 to F24, as Windows has them, spelled without sign, blank or leading
+    // zero; at most two digits, so no count can overflow.
+    if (name.size() >= 2 && name.size() <= 3 && (name[0] == 'F' || name[0] == 'f') && name[1] != '0') {
         int n = 0;
         for (char c : name.substr(1)) {
-            if (!std::isdigit(static_cast<unsigned char>(c))) return std::nullopt;
+            if (c < '0' || c > '9') return std::nullopt;
             n = n * 10 + (c - '0');
-            if (n > 12) return std::nullopt;   // before a long number overflows
         }
-        if (n >= 1 && n <= 12) return F1 + static_cast<std::uint32_t>(n - 1);
+        if (n >= 1 && n <= 24) return F1 + static_cast<std::uint32_t>(n - 1);
     }
     return std::nullopt;
 }
 
 std::string_view nameOf(std::uint32_t key) {
-    static const std::array<std::string, 12> fkeys = [] {
-        std::array<std::string, 12> a;
-        for (int i = 0; i < 12; ++i) a[static_cast<std::size_t>(i)] = "F" + std::to_string(i + 1);
+    static const std::array<std::string, 24> fkeys = [] {
+        std::array<std::string, 24> a;
+        for (int i = 0; i < 24; ++i) a[static_cast<std::size_t>(i)] = "F" + std::to_string(i + 1);
         return a;
     }();
     static const std::array<std::string, 128> single = [] {
@@ -64,7 +65,7 @@ std::string_view nameOf(std::uint32_t key) {
     }();
     for (const KeyName& k : kNames)
         if (k.key == key) return k.name;
-    if (key >= F1 && key <= F12) return fkeys[key - F1];
+    if (key >= F1 && key <= F24) return fkeys[key - F1];
     if (key < single.size() && !single[key].empty()) return single[key];
     return "";
 }

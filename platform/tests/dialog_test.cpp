@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace plat {
@@ -177,6 +179,40 @@ TEST(UiScript, ReportsTheLineOfAMistake) {
     }
 }
 
+TEST(UiScript, FunctionKeysAreF1ToF24AndNoOtherSpelling) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint32_t> key;
+    };
+    for (const Case& c : {
+             Case{"F1", vk::F1},
+             Case{"f12", vk::F12},
+             Case{"F13", vk::F1 + 12},
+             Case{"F24", vk::F24},
+             Case{"F0", std::nullopt},
+             Case{"F25", std::nullopt},
+             Case{"F01", std::nullopt},
+             Case{"F+1", std::nullopt},
+             Case{"F-1", std::nullopt},
+             Case{"F 1", std::nullopt},
+             Case{"F1 ", std::nullopt},
+             Case{"F", 'F'},   // the letter
+             Case{"F4294967297", std::nullopt},   // wraps to 1 in 32 bits
+             Case{"F99999999999999999999", std::nullopt},
+         }) {
+        EXPECT_EQ(vk::fromName(c.name), c.key) << c.name;
+        std::string upper = c.name;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (c.key) {
+            EXPECT_EQ(vk::nameOf(*c.key), upper);
+        }
+    }
+    auto r = parseUiScript("on caption \"A\"\n  key F4294967297\n");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message.find("UI script line 2: unknown key \"F4294967297\""), std::string::npos)
+        << r.error().message;
+}
+
 TEST(UiScript, ReadsRulesAndActions) {
     auto r = parseUiScript("# comment\non text \"not responding\" repeat\n  key Shift+Tab Q F2\n  focus 1000\n");
     ASSERT_TRUE(r) << r.error().message;
@@ -246,28 +282,6 @@ TEST_F(DialogTest, FocusGoesBackOnlyToAWindowThatStillExists) {
     Closing d(outside);
     EXPECT_EQ(d.runModal(), kIdOk);
     EXPECT_EQ(focusWindow(), nullptr);
-}
-
-}  // namespace
-}  // namespace plat
-
-namespace plat {
-namespace {
-
-// An F-key number past 12 is no key, however many digits it has: counted in
-// an int, "F4294967298" wrapped round to F2.
-TEST(UiScript, AnFKeyNumberPastTwelveIsUnknownHoweverLong) {
-    struct Case {
-        const char* name;
-        std::optional<std::uint32_t> key;
-    };
-    for (const Case& c : {Case{"F12", vk::F12}, Case{"f012", vk::F12}, Case{"F13", std::nullopt},
-                          Case{"F4294967298", std::nullopt}, Case{"F99999999999999999999", std::nullopt}}) {
-        EXPECT_EQ(vk::fromName(c.name), c.key) << c.name;
-    }
-    auto r = parseUiScript("on caption \"A\"\n  key F4294967298\n");
-    ASSERT_FALSE(r);
-    EXPECT_NE(r.error().message.find("line 2: unknown key \"F4294967298\""), std::string::npos) << r.error().message;
 }
 
 }  // namespace

@@ -25,8 +25,11 @@ inline constexpr std::uint32_t Delete = 0x2E;
 inline constexpr std::uint32_t F1 = 0x70;
 inline constexpr std::uint32_t F2 = 0x71;
 inline constexpr std::uint32_t F12 = 0x7B;
+inline constexpr std::uint32_t F24 = 0x87;
 
-// Letters are their capital's code ('Q' is 81), digits their character's.
+// Letters are their capital's code ('Q' is 81), digits their character's;
+// function keys are F1 to F24. Any other name, or another spelling of these
+// ("F01", "F+1"), is no key.
 std::optional<std::uint32_t> fromName(std::string_view name);
 std::string_view nameOf(std::uint32_t key);   // "" for a code without a name
 

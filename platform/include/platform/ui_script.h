@@ -16,7 +16,7 @@
 //
 //     press "Text"      press the button with that text ('&' ignored)
 //     key K [K ...]     key-downs by name: Enter Escape Tab Back Delete Insert
-//                       Left Right Up Down Home End Space F1-F12, letters,
+//                       Left Right Up Down Home End Space F1-F24, letters,
 //                       digits; "Shift+Tab" holds Shift
 //     type "text"       type characters into the focused control
 //     focus N | "Text"  move the focus to control id N, or the one showing Text
