@@ -4,11 +4,11 @@
 #   ./run.sh test    install what is missing, build, run every test (also
 #                    under AddressSanitizer and UndefinedBehaviorSanitizer)
 #   ./run.sh demo    install what is missing, build, run the demo
-#   ./run.sh bench   build and run the benchmarks
-#   ./run.sh build   install what is missing and build
 #   ./run.sh fuzz [SECONDS]
 #                    build the fuzz targets with clang and run each for
 #                    SECONDS (default 60); fails on a finding
+#   ./run.sh bench   build and run the benchmarks
+#   ./run.sh build   install what is missing and build
 #
 # On Debian 12 as root the missing packages are installed; as another user
 # the exact apt-get line is printed and the script stops.
@@ -202,10 +202,6 @@ case "$command" in
     build default
     for b in build/bin/*_bench; do echo "== $b =="; "$b"; done
     ;;
-  build)
-    install_missing
-    build default
-    ;;
   fuzz)
     seconds=${2:-60}
     case "$seconds" in
@@ -213,6 +209,10 @@ case "$command" in
     esac
     install_missing
     fuzz "$seconds"
+    ;;
+  build)
+    install_missing
+    build default
     ;;
   *)
     echo "usage: ./run.sh test | demo | bench | build | fuzz [SECONDS]" >&2

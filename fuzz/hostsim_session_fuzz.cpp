@@ -12,9 +12,12 @@
 //   more of them than line ends;
 // - nothing follows a close: neither steps nor requests;
 // - the password is never in a note unless the client itself sent it;
+// - written to the diagnostic log, each note is one line without control
+//   characters, whatever the client put in its terminal type or name;
 // - the steps carried out by a step queue leave every byte written before
 //   the close, in order, and the queue drains.
 #include "fuzz_check.h"
+#include "log_files.h"
 #include "rules_parser.h"
 #include "session.h"
 #include "step_queue.h"
@@ -26,6 +29,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -132,6 +138,38 @@ bool drain(StepQueue& queue, const std::vector<Step>& steps, StepQueue::TimePoin
     return closed;
 }
 
+// The diagnostic log the notes go to: a file in memory.
+int notesFile() {
+    static const int fd = memfd_create("hostsim-notes", MFD_CLOEXEC);
+    CHECK(fd >= 0);
+    return fd;
+}
+
+// Emptied for each input.
+int emptyNotesFile() {
+    const int fd = notesFile();
+    CHECK(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0);
+    return fd;
+}
+
+// Every line of the log is one note, stamped, with no control character.
+void checkLogLines() {
+    const int fd = notesFile();
+    const off_t end = lseek(fd, 0, SEEK_END);
+    std::string text(static_cast<std::size_t>(end), '\0');
+    CHECK(pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()));
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t stop = text.find('\n', start);
+        CHECK(stop != std::string::npos);
+        const std::string_view line(text.data() + start, stop - start);
+        CHECK(line.starts_with("hostsim "), fuzzcheck::escaped(line));
+        CHECK(std::none_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }),
+              fuzzcheck::escaped(line));
+        start = stop + 1;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -146,9 +184,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What the client typed, its Telnet commands taken out the way the
     // session's own server side takes them out: a password cut by a command
     // is still the password.
+    // The client may also have put it inside a subnegotiation, such as its
+    // terminal type: the bytes it sent, without the command bytes, say so.
     std::optional<TelnetServer> shadow;
     if (config.telnet) shadow.emplace();
-    std::string typed;
+    std::string typed, raw;
+    DiagnosticLog log(LogFile::Borrow(emptyNotesFile()), false);
 
     Responder responder(rules(), Faults{}, [] { return std::string("101010"); }, 1234);
     Session session(config, rules(), std::move(responder));
@@ -170,8 +211,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(out.requests.size() <= more);
         for (const std::string& r : out.requests) CHECK(!r.empty() && r.size() <= config.lineLimit);
         typed += shadow ? shadow->receive(segment).data : std::string(segment);
-        if (typed.find(kPassword) == std::string::npos)
-            for (const std::string& note : out.notes) CHECK(note.find(kPassword) == std::string::npos, note);
+        for (const char c : segment)
+            if (static_cast<unsigned char>(c) < 0xf0) raw += c;
+        const bool sent = typed.find(kPassword) != std::string::npos || raw.find(kPassword) != std::string::npos;
+        for (const std::string& note : out.notes) {
+            if (!sent) CHECK(note.find(kPassword) == std::string::npos, note);
+            log.note(note);
+        }
         if (closed) CHECK(out.steps.empty() && out.requests.empty());
         closed = drain(queue, out.steps, now) || closed;
     };
@@ -186,5 +232,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(session.receive(segment), segment, ends);
     }
     check(session.endOfInput(), {}, 1);
+    checkLogLines();
     return 0;
 }
