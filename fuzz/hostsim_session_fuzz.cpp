@@ -6,8 +6,9 @@
 // length byte and that many bytes.
 //
 // Checked, for every segment:
-// - the output is bounded by the input: Telnet answers by a few bytes per
-//   byte, the application's output by one reply per line end plus the echo;
+// - the output so far is bounded by the input so far: Telnet answers by a
+//   few bytes per byte, the application's output by one reply per line end
+//   plus the echo;
 // - no request line is empty or longer than the line limit, and there are no
 //   more of them than line ends;
 // - nothing follows a close: neither steps nor requests;
@@ -181,11 +182,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode & 4) config.credentials = Credentials{"teller", std::string(kPassword)};
     config.lineLimit = mode & 8 ? 16 : 8192;
 
-    // What the client typed, its Telnet commands taken out the way the
-    // session's own server side takes them out: a password cut by a command
-    // is still the password.
-    // The client may also have put it inside a subnegotiation, such as its
-    // terminal type: the bytes it sent, without the command bytes, say so.
+    // Whether the client sent the password itself: in what it typed, its
+    // Telnet commands taken out as the session's server side takes them out
+    // (a password cut by a command is still the password), or inside a
+    // subnegotiation such as its terminal type (its bytes without the
+    // command bytes).
     std::optional<TelnetServer> shadow;
     if (config.telnet) shadow.emplace();
     std::string typed, raw;
