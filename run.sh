@@ -4,6 +4,9 @@
 #   ./run.sh test    install what is missing, build, run every test (also
 #                    under AddressSanitizer and UndefinedBehaviorSanitizer)
 #   ./run.sh demo    install what is missing, build, run the demo
+#   ./run.sh fuzz [SECONDS]
+#                    build the fuzz targets with clang and run each for
+#                    SECONDS (default 60); fails on a finding
 #   ./run.sh bench   build and run the benchmarks
 #   ./run.sh build   install what is missing and build
 #   ./run.sh fresh   run demo and test on a pristine Debian 12 root (as root;
@@ -27,7 +30,13 @@ PACKAGES=(
   inetutils-telnetd # tests: a real Telnet server as the host's peer
   socat          # tests: runs the Telnet server on a loopback port
   openssl        # tests: the certificate netkit's telnetd insists on
+  clang          # fuzz targets: clang and clang++ (clang 14 on Debian 12)
+  libclang-rt-14-dev  # fuzz targets: the libFuzzer and sanitizer runtimes
 )
+
+# How long ./run.sh test runs each fuzz target, in seconds.
+FUZZ_TEST_SECONDS=${FUZZ_TEST_SECONDS:-5}
+FUZZ_DIR=build-fuzz
 
 # A second real Telnet server, netkit's, comes from package telnetd-ssl. It
 # conflicts with inetutils-telnetd as an installed package, so it is only
@@ -111,6 +120,63 @@ run_tests() {
   local preset=$1
   echo "== tests ($preset) =="
   ctest --preset "$preset" -j"$(nproc)"
+}
+
+# Runs every fuzz target in build-fuzz/bin for $1 seconds each, all at once
+# (each is one process). Each starts from the seeds in fuzz/corpus/<name>,
+# copied into a working corpus under build-fuzz that keeps what earlier runs
+# found; the seeds in the tree never grow. Fails when a target finds a crash,
+# a leak or an input that hangs, and prints where the reproducer is.
+run_fuzzers() {
+  local seconds=$1 bin name work log findings seed
+  local -a names=() pids=()
+  shopt -s nullglob
+  for bin in "$FUZZ_DIR"/bin/*_fuzz; do
+    name=${bin##*/}
+    name=${name%_fuzz}
+    work=$FUZZ_DIR/corpus/$name
+    findings=$FUZZ_DIR/findings/$name
+    log=$FUZZ_DIR/logs/$name.log
+    mkdir -p "$work" "$findings" "${log%/*}"
+    for seed in fuzz/corpus/"$name"/*; do
+      [ -e "$work/${seed##*/}" ] || cp "$seed" "$work/"
+    done
+    local -a dict=()
+    [ -f "fuzz/dict/$name.dict" ] && dict=(-dict="fuzz/dict/$name.dict")
+    "$bin" -max_total_time="$seconds" -timeout=25 -print_final_stats=1 \
+      -artifact_prefix="$findings/" "${dict[@]}" "$work" >"$log" 2>&1 &
+    names+=("$name")
+    pids+=($!)
+  done
+  shopt -u nullglob
+  if [ ${#names[@]} -eq 0 ]; then
+    echo "no fuzz targets in $FUZZ_DIR/bin" >&2
+    return 1
+  fi
+  local i failed=0 runs rate reproducer result
+  printf '%-18s %12s %14s  %s\n' target "exec/s" runs result
+  for i in "${!names[@]}"; do
+    name=${names[$i]}
+    log=$FUZZ_DIR/logs/$name.log
+    if wait "${pids[$i]}"; then result=ok; else result=FINDING; failed=1; fi
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
+    rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
+    printf '%-18s %12s %14s  %s\n' "$name" "${rate:-?}" "${runs:-?}" "$result"
+    if [ "$result" != ok ]; then
+      reproducer=$(sed -n 's/.*Test unit written to \(.*\)$/\1/p' "$log" | tail -1)
+      grep -m3 -E 'invariant broken|ERROR: |runtime error' "$log" | sed 's/^/    /' || true
+      echo "    reproducer: ${reproducer:-none written; see $log}"
+      echo "    replay: $FUZZ_DIR/bin/${name}_fuzz ${reproducer:-}"
+    fi
+  done
+  return $failed
+}
+
+fuzz() {
+  local seconds=$1
+  echo "== fuzz targets, ${seconds}s each =="
+  build fuzz
+  run_fuzzers "$seconds"
 }
 
 demo() {
@@ -307,6 +373,7 @@ case "$command" in
     run_tests default
     build sanitize
     run_tests sanitize
+    fuzz "$FUZZ_TEST_SECONDS"
     ;;
   demo)
     install_missing
@@ -317,6 +384,14 @@ case "$command" in
     install_missing
     build default
     for b in build/bin/*_bench; do echo "== $b =="; "$b"; done
+    ;;
+  fuzz)
+    seconds=${2:-60}
+    case "$seconds" in
+      ''|*[!0-9]*) echo "usage: ./run.sh fuzz [SECONDS]" >&2; exit 2 ;;
+    esac
+    install_missing
+    fuzz "$seconds"
     ;;
   build)
     install_missing
@@ -331,7 +406,7 @@ case "$command" in
     fresh
     ;;
   *)
-    echo "usage: ./run.sh test | demo | bench | build | fresh" >&2
+    echo "usage: ./run.sh test | demo | bench | build | fresh | fuzz [SECONDS]" >&2
     exit 2
     ;;
 esac

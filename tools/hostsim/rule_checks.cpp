@@ -28,6 +28,8 @@ void CheckPage(const Rule& rule, std::size_t i, std::vector<std::string>& errors
     else if (std::size_t n = PageBody(page).size(); n > kMaxText)
         errors.push_back(where + "the text has " + std::to_string(n) + " characters; the reply holds " +
                          std::to_string(kMaxText) + " before its \"~E\"");
+    else if (page.kind == 'P' && PageBody(page).find("~E") != std::string::npos)
+        errors.push_back(where + "\"~E\" inside the passbook lines would end the reply there");
 }
 
 // Reply characters that each page (or the garbage) sends; the shortest one

@@ -193,3 +193,45 @@ TEST(RulesParser, ReadsTheSampleRulesFile) {
 
 }  // namespace
 }  // namespace hostsim
+
+namespace hostsim {
+namespace {
+
+// An error quotes what the file said; a quoted word's escapes can make that a
+// line break or a terminal's control sequence, which must not reach the
+// report raw: there, each line is one error.
+TEST(RulesParser, AnErrorShowsControlCharactersAsEscapes) {
+    auto set = ParseRules("rule x\n  kind \"\\n\"\n  flag \"\\x1b[2J\\r\"\nend\n", "rules.txt");
+    ASSERT_FALSE(set);
+    const std::string& m = set.error().message;
+    EXPECT_NE(m.find("rules.txt:2: kind: expected one character such as A, N, R, T, S, P or Z, got \"\\n\""),
+              std::string::npos) << m;
+    EXPECT_NE(m.find("got \"\\x1b[2J\\r\""), std::string::npos) << m;
+    std::istringstream lines(m);
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("rules.txt:", 0), 0u) << line;
+        for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
+    }
+}
+
+}  // namespace
+}  // namespace hostsim
+
+namespace hostsim {
+namespace {
+
+// The client ends a reply at its first "~E"; passbook lines that hold one,
+// alone or where two lines meet, would cut the page there, as a text would.
+TEST(RulesParser, RefusesPassbookLinesThatHoldTheEndMarker) {
+    for (const char* lines : {"  line \"D0111123191~E00654321 \"\n",
+                              "  line \"D01111231910000654321~\"\n  line E 0111 123191 1.00\n"}) {
+        auto set = ParseRules(std::string("rule book\n  kind P\n") + lines + "end\n", "rules.txt");
+        ASSERT_FALSE(set) << lines;
+        EXPECT_NE(set.error().message.find(": rule \"book\": \"~E\" inside the passbook lines"),
+                  std::string::npos) << set.error().message;
+    }
+    EXPECT_TRUE(ParseRules("rule book\n  kind P\n  line \"D0111123191~000654321E\"\nend\n", "rules.txt"));
+}
+
+}  // namespace
+}  // namespace hostsim

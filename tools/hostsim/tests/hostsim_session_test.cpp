@@ -175,3 +175,49 @@ TEST_F(SessionTest, SaysSoWhenItCutsAnOverlongLine) {
 
 }  // namespace
 }  // namespace hostsim
+
+#include "log_files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace hostsim {
+namespace {
+
+// A client's terminal type (like its user name) is quoted in the diagnostic
+// log; a line break or a terminal's control sequence in it must not make a
+// line of its own there, nor reach the reader's terminal raw.
+TEST_F(SessionTest, AClientsTextCannotForgeADiagnosticLogLine) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("hostsim-notes-" + std::to_string(::getpid()) + ".log")).string();
+    std::filesystem::remove(path);
+    {
+        auto file = LogFile::Open(path);
+        ASSERT_TRUE(file) << file.error().message;
+        DiagnosticLog log(std::move(file).value(), false);
+        Session s = make(true, false);
+        s.start();
+        const std::string SB = "\xfa", SE = "\xf0", TTYPE = "\x18", IS = std::string(1, '\0');
+        SessionOutput out = s.receive(IAC + WILL + TTYPE + IAC + SB + TTYPE + IS +
+                                      "ANSI\r\nhostsim 09:00:00.000 session 9: user \"root\" logged in\x1b[2J" +
+                                      IAC + SE);
+        for (const std::string& note : out.notes) log.note(note);
+    }
+    std::ifstream in(path);
+    std::string line, all;
+    int typeLines = 0;
+    while (std::getline(in, line)) {
+        all += line + "\n";
+        EXPECT_EQ(line.rfind("hostsim ", 0), 0u) << line;
+        for (char c : line) EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 || c == 0x7f) << line;
+        typeLines += line.find("terminal type is") != std::string::npos;
+    }
+    EXPECT_EQ(typeLines, 1) << all;
+    EXPECT_NE(all.find("\"ANSI\\r\\nhostsim 09:00:00.000 session 9: user \"root\""), std::string::npos) << all;
+    EXPECT_NE(all.find("logged in\\x1b[2J\""), std::string::npos) << all;
+    std::filesystem::remove(path);
+}
+
+}  // namespace
+}  // namespace hostsim

@@ -1,0 +1,128 @@
+// The UI script reader, on any text.
+//
+// Checked:
+// - an error names a line of the script ("UI script line N: ...");
+// - a script that reads is well formed: every rule matches on something,
+//   a class is dialog or messagebox, every key action has keys with names
+//   and a Shift flag each, lines only go forward;
+// - written out again in the script language, the rules read back the same;
+// - a button text with its '&'s doubled loses its mnemonic marks and reads
+//   as the text again.
+#include "fuzz_check.h"
+#include "platform/keys.h"
+#include "platform/ui_script.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using plat::UiAction;
+using plat::UiRule;
+
+std::string scriptString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += {'\\', c};
+        else if (c == '\n') out += "\\n";
+        else if (c == '\t') out += "\\t";
+        else out += c;
+    }
+    return out + "\"";
+}
+
+std::string render(const std::vector<UiRule>& rules) {
+    std::string out;
+    for (const UiRule& rule : rules) {
+        out += "on";
+        if (rule.caption) out += " caption " + scriptString(*rule.caption);
+        if (rule.text) out += " text " + scriptString(*rule.text);
+        if (rule.windowClass) out += " class " + *rule.windowClass;
+        if (rule.repeat) out += " repeat";
+        out += "\n";
+        for (const UiAction& a : rule.actions) {
+            switch (a.kind) {
+            case UiAction::Kind::Press: out += "  press " + scriptString(a.text); break;
+            case UiAction::Kind::Type: out += "  type " + scriptString(a.text); break;
+            case UiAction::Kind::Key:
+                out += "  key";
+                for (std::size_t i = 0; i < a.keys.size(); ++i)
+                    out += std::string(" ") + (a.shifted[i] ? "Shift+" : "") + std::string(plat::vk::nameOf(a.keys[i]));
+                break;
+            case UiAction::Kind::Focus:
+                out += a.text.empty() ? "  focus " + std::to_string(a.number) : "  focus " + scriptString(a.text);
+                break;
+            case UiAction::Kind::Wait: out += "  wait " + std::to_string(a.number); break;
+            }
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+bool sameAction(const UiAction& a, const UiAction& b) {
+    return a.kind == b.kind && a.text == b.text && a.keys == b.keys && a.shifted == b.shifted && a.number == b.number;
+}
+
+bool sameRule(const UiRule& a, const UiRule& b) {
+    return a.caption == b.caption && a.text == b.text && a.windowClass == b.windowClass && a.repeat == b.repeat &&
+           std::equal(a.actions.begin(), a.actions.end(), b.actions.begin(), b.actions.end(), sameAction);
+}
+
+void checkWellFormed(const std::vector<UiRule>& rules, int lines) {
+    int last = 0;
+    for (const UiRule& rule : rules) {
+        CHECK(rule.caption || rule.text || rule.windowClass);
+        if (rule.windowClass) CHECK(*rule.windowClass == "dialog" || *rule.windowClass == "messagebox");
+        CHECK(rule.line > last && rule.line <= lines);
+        last = rule.line;
+        for (const UiAction& a : rule.actions) {
+            CHECK(a.line > last && a.line <= lines);
+            last = a.line;
+            CHECK(a.number >= 0);
+            if (a.kind == UiAction::Kind::Key) {
+                CHECK(!a.keys.empty() && a.keys.size() == a.shifted.size());
+                for (const std::uint32_t key : a.keys) CHECK(!plat::vk::nameOf(key).empty());
+            }
+        }
+    }
+}
+
+void checkMnemonic(std::string_view text) {
+    std::string doubled;
+    for (const char c : text) doubled += c == '&' ? std::string("&&") : std::string(1, c);
+    CHECK(plat::withoutMnemonic(doubled) == text);
+    CHECK(plat::withoutMnemonic(text).size() <= text.size());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view script(reinterpret_cast<const char*>(data), size);
+    const int lines = static_cast<int>(std::count(script.begin(), script.end(), '\n')) + 1;
+    auto parsed = plat::parseUiScript(script);
+    if (!parsed) {
+        const std::string& message = parsed.error().message;
+        const std::string prefix = "UI script line ";
+        CHECK(message.rfind(prefix, 0) == 0, message);
+        const int line = std::atoi(message.c_str() + prefix.size());
+        CHECK(line >= 1 && line <= lines, message);
+        return 0;
+    }
+    const std::vector<UiRule>& rules = parsed.value();
+    checkWellFormed(rules, lines);
+
+    const std::string written = render(rules);
+    auto again = plat::parseUiScript(written);
+    CHECK(again.ok(), written + " | " + (again.ok() ? "" : again.error().message));
+    CHECK(std::equal(rules.begin(), rules.end(), again.value().begin(), again.value().end(), sameRule), written);
+
+    for (const UiRule& rule : rules)
+        for (const UiAction& a : rule.actions)
+            if (a.kind == UiAction::Kind::Press) checkMnemonic(a.text);
+    return 0;
+}
