@@ -109,6 +109,7 @@ std::int32_t CCommTarget::Send(const plat::AutoString& message, std::int16_t len
     Trace().LineText(1, CTraceLog::kPlain, std::string_view(text.data(), shown));
     Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Send >>>>>>>>> (%ld)", static_cast<long>(result));
     if (notify) *notify = entryNotify;
+    support::WipeString(text);   // the login's message is the password
     return result;
 }
 
