@@ -1,5 +1,7 @@
 #include "log_files.h"
 
+#include "printable_text.h"
+
 #include <fcntl.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -72,26 +74,7 @@ void DiagnosticLog::write(std::string_view text) {
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%02d:%02d:%02d.%03ld", local.tm_hour, local.tm_min, local.tm_sec,
                   static_cast<long>(now.tv_usec / 1000));
-    file_.writeLine(std::string("hostsim ") + stamp + " " + Printable(text));
-}
-
-// Notes quote what clients send (terminal types, user names, requests): a
-// line break or a terminal's control sequence there is shown as an escape,
-// so that each line of the log is one event and nothing reaches the
-// reader's terminal raw.
-std::string DiagnosticLog::Printable(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (c == '\n') out += "\\n";
-        else if (c == '\r') out += "\\r";
-        else if (c == '\t') out += "\\t";
-        else if (u < 0x20 || u == 0x7f) out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
-        else out += c;
-    }
-    return out;
+    file_.writeLine(std::string("hostsim ") + stamp + " " + PrintableText(text));
 }
 
 }  // namespace hostsim

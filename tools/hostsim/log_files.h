@@ -41,7 +41,6 @@ public:
 
 private:
     void write(std::string_view text);
-    static std::string Printable(std::string_view text);
     LogFile file_;
     bool quiet_;
 };

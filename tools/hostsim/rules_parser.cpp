@@ -1,5 +1,7 @@
 #include "rules_parser.h"
 
+#include "printable_text.h"
+
 #include "rule_statements.h"
 #include "rule_values.h"
 
@@ -51,24 +53,11 @@ public:
 
 private:
     void fail(const std::string& message) {
-        if (errors_.size() < kMaxErrors) errors_.push_back(source_ + ":" + std::to_string(number_) + ": " + Printable(message));
+        // A message quotes the file, whose escapes can hold a line break or a
+        // terminal's control sequence; the report keeps one error per line.
+        if (errors_.size() < kMaxErrors)
+            errors_.push_back(source_ + ":" + std::to_string(number_) + ": " + PrintableText(message));
         else ++dropped_;
-    }
-
-    // A message quotes the file, whose escapes can hold a line break or a
-    // terminal's control sequence; the report keeps one error per line.
-    static std::string Printable(const std::string& message) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        std::string out;
-        for (char c : message) {
-            auto u = static_cast<unsigned char>(c);
-            if (c == '\n') out += "\\n";
-            else if (c == '\r') out += "\\r";
-            else if (c == '\t') out += "\\t";
-            else if (u < 0x20 || u == 0x7f) out += {'\\', 'x', kHex[u >> 4], kHex[u & 15]};
-            else out += c;
-        }
-        return out;
     }
 
     void topLevel(const std::string& keyword, const std::vector<Word>& args) {
