@@ -27,6 +27,7 @@ PACKAGES=(
   libgmock-dev   # unit tests: GoogleMock
   libbenchmark-dev  # benchmarks: Google Benchmark
   libtelnet-dev  # benchmarks: a public Telnet library as the filter's yardstick
+  pkg-config     # benchmarks: how the build finds libtelnet
   inetutils-telnetd # tests: a real Telnet server as the host's peer
   socat          # tests: runs the Telnet server on a loopback port
   openssl        # tests: the certificate netkit's telnetd insists on
