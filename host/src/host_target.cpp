@@ -1,7 +1,6 @@
 #include "host_target.h"
 
-#include "host_app.h"
-#include "host_callbacks.h"
+#include "comm_driver.h"
 #include "record_conversions.h"
 
 #include "platform/message_box.h"
@@ -12,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <span>
+#include <utility>
 
 namespace marten {
 
@@ -41,8 +41,8 @@ std::span<char> chars(std::span<char> field) { return field.first(field.size() -
 
 }  // namespace
 
-CHostTarget::CHostTarget() : m_pHost(&TheHost()) { HostServer().lock(); }
-CHostTarget::~CHostTarget() { HostServer().unlock(); }
+CHostTarget::CHostTarget(COfflineHost& host, CallbackTable& callbacks, CommDriver& comm, ServerLock lock)
+    : m_pHost(&host), m_callbacks(callbacks), m_comm(comm), m_lock(std::move(lock)) {}
 
 // --- Actions ---------------------------------------------------------------
 
@@ -136,10 +136,10 @@ std::int32_t CHostTarget::ShowHostMsg(const char* replyText) {
 }
 
 std::int16_t CHostTarget::GetFieldLength(std::int16_t index) { return m_pHost->FieldLength(index); }
-plat::AutoString CHostTarget::GetCommType() { return plat::AutoString::fromAnsi(HostApp().CommTransport().GetType()); }
+plat::AutoString CHostTarget::GetCommType() { return plat::AutoString::fromAnsi(m_comm.GetType()); }
 
 plat::AutoString CHostTarget::GetCommVersion() {
-    return plat::AutoString::fromAnsi(HostApp().CommTransport().GetVersion());
+    return plat::AutoString::fromAnsi(m_comm.GetVersion());
 }
 
 plat::AutoString CHostTarget::GetTaxID() {
@@ -160,7 +160,7 @@ plat::AutoString CHostTarget::GetLastAccount() {
 }
 
 void CHostTarget::SetCallback(std::int32_t* routine, std::int16_t index) {
-    ModuleCallbacks().Set(index, reinterpret_cast<void*>(routine));
+    m_callbacks.Set(index, reinterpret_cast<void*>(routine));
 }
 
 // --- Flag setters ----------------------------------------------------------

@@ -3,7 +3,7 @@
 // record is then read where the automation interface cannot show it.
 #include "host_target.h"
 
-#include "host_callbacks.h"
+#include "host_module_root.h"
 #include "record_conversions.h"
 #include "test_workstation.h"
 
@@ -35,7 +35,7 @@ class HostTargetTest : public ::testing::Test {
 protected:
     HostTargetTest() { (void)testing::Workstation(); }
     void SetUp() override { ASSERT_EQ(call("InitHost"), plat::Status::Ok); }
-    void TearDown() override { ModuleCallbacks().Clear(); }
+    void TearDown() override { testing::Module().App().Callbacks().Clear(); }
 
     template <class... A>
     plat::Status call(std::string_view member, A... args) {
@@ -49,9 +49,9 @@ protected:
         return s ? s->toAnsi() : "<not a string>";
     }
 
-    TranRecord& rec() { return TheHost().Record(); }
+    TranRecord& rec() { return testing::Module().Engine().Record(); }
 
-    plat::DispatchPtr target{new CHostTarget};
+    plat::DispatchPtr target{testing::Module().NewHostTarget()};
     plat::Variant result;
     plat::ErrorInfo error;
 };
@@ -313,7 +313,7 @@ TEST_F(HostTargetTest, GetLastMessageEndsJustAfterTheMarker) {
     };
     for (const Case& c : {Case{"A0000012345 120000LPaid in full~E~E trailing", "A0000012345 120000LPaid in full~E~"},
                           Case{"~E", ""}, Case{"no marker", "no marker"}}) {
-        CHostReply* last = TheHost().LastResponse();
+        CHostReply* last = testing::Module().Engine().LastResponse();
         ASSERT_NE(last, nullptr);
         last->Clear();
         std::memcpy(last->GetData(), c.reply, std::strlen(c.reply) + 1);
@@ -341,8 +341,8 @@ TEST_F(HostTargetTest, TheOnLineCallbackHearsOfStateChanges) {
     ASSERT_EQ(call("Open"), plat::Status::Ok);
     EXPECT_EQ(result, plat::Variant(std::int32_t{-2}));   // closed, and no host to open
     EXPECT_EQ(onLineCalls, (std::vector<std::int32_t>{0, 0}));
-    EXPECT_EQ(TheHost().OnLineItemText(), "Activate &On-Line");
-    EXPECT_EQ(ModuleCallbacks().Get(7), nullptr);
+    EXPECT_EQ(testing::Module().Engine().OnLineItemText(), "Activate &On-Line");
+    EXPECT_EQ(testing::Module().App().Callbacks().Get(7), nullptr);
 }
 
 TEST_F(HostTargetTest, EveryMemberAnswersWithoutAHost) {
