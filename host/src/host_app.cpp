@@ -1,7 +1,5 @@
 #include "host_app.h"
 
-#include "host_callbacks.h"
-#include "host_target.h"
 #include "offline_host.h"
 
 #include "platform/running_objects.h"
@@ -12,7 +10,7 @@ namespace marten {
 
 CHostModuleApp::CHostModuleApp() : plat::ModuleApp("Marten") {
     support::setModuleApp(this);
-    ModuleCallbacks().Clear();
+    callbacks.Clear();
     support::FindProductPath();
 }
 
@@ -26,7 +24,7 @@ bool CHostModuleApp::initInstance() {
     savedProfileName = profileName();
     setProfileName("Corvid.ini");
     bSimulation = getProfileInt("Settings", "Simulation", 0) != 0;
-    TheHost().LoadHostDatabase();
+    if (pEngine) pEngine->LoadHostDatabase();
     return true;
 }
 
@@ -38,24 +36,6 @@ void CHostModuleApp::exitInstance() {
         (void)plat::revokeActiveObject(dwPassbookRegister);
         dwPassbookRegister = 0;
     }
-}
-
-CHostModuleApp& HostApp() {
-    static CHostModuleApp app;
-    return app;
-}
-
-plat::ServerModule& HostServer() {
-    static plat::ServerModule server(HostApp());
-    static const bool served = [] {
-        server.addClass({kHostTargetProgId, *plat::ClassId::parse(kHostTargetClassId),
-                         [] { return static_cast<plat::Dispatch*>(new CHostTarget); }});
-        // Unregistering keeps the entries: a reinstall finds them in place.
-        server.setUnregisterRemoves(false);
-        return true;
-    }();
-    (void)served;
-    return server;
 }
 
 }  // namespace marten

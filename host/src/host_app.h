@@ -1,50 +1,52 @@
 // Marten's application object: what the module keeps for its whole life.
 //
 // It holds the drivers of the comm transport and the passbook printer
-// component, the simulation switch read at start-up, and the profile name it
-// switched away from. Constructing it (when the library loads) records it as
-// the module's application object and runs the configuration search, so that
-// the engine, constructed right after, finds its settings.
+// component, the callback table the teller application fills, the simulation
+// switch read at start-up, and the profile name it switched away from.
+// Constructing it (first of the module's parts, see host_module_root.h)
+// records it as the module's application object, clears the callback table
+// and runs the configuration search, so that the engine, built next, finds
+// its settings.
 #pragma once
 
 #include "comm_driver.h"
+#include "host_callbacks.h"
 
 #include "platform/dispatch_ptr.h"
 #include "platform/module_app.h"
-#include "platform/server_module.h"
 
 #include <cstdint>
 #include <string>
 
 namespace marten {
 
+class COfflineHost;
+
 class CHostModuleApp : public plat::ModuleApp {
 public:
     CHostModuleApp();
     ~CHostModuleApp() override;
+
+    // The engine whose host database start-up loads; set once the engine is
+    // built, before the loader can start the module.
+    void SetEngine(COfflineHost& engine) { pEngine = &engine; }
 
     bool initInstance() override;
     void exitInstance() override;
 
     CommDriver& CommTransport() { return commDriver; }
     plat::DispatchPtr& Passbook() { return passbookDriver; }
+    CallbackTable& Callbacks() { return callbacks; }
     bool Simulation() const { return bSimulation; }
 
 private:
     CommDriver commDriver;
     plat::DispatchPtr passbookDriver;
+    CallbackTable callbacks;
+    COfflineHost* pEngine = nullptr;
     bool bSimulation = false;
     std::uint32_t dwPassbookRegister = 0;
     std::string savedProfileName;
 };
-
-CHostModuleApp& HostApp();
-
-// The module's server side: its class factories, lock count and exports.
-plat::ServerModule& HostServer();
-
-// "Marten.HostTarget" and its fixed class identifier.
-inline constexpr const char* kHostTargetProgId = "Marten.HostTarget";
-inline constexpr const char* kHostTargetClassId = "{5E0B7C31-8A2D-4F6E-9B13-7D4C2A9E1F60}";
 
 }  // namespace marten

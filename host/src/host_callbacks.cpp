@@ -14,9 +14,4 @@ void CallbackTable::NotifyOnLine(bool online) const {
     if (void* r = Get(kOnLineState)) reinterpret_cast<OnLineStateFn>(r)(online ? 1 : 0);
 }
 
-CallbackTable& ModuleCallbacks() {
-    static CallbackTable table;
-    return table;
-}
-
 }  // namespace marten

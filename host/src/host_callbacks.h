@@ -3,7 +3,8 @@
 // They are plain C routines of the teller application, stored by index 0..6:
 // 0 print a line, 1 verify an override, 2 hear of on-line changes, 3 give the
 // menu handle, 6 build the host menus; 4 and 5 are stored and never called.
-// An index that was never registered is simply not called.
+// An index that was never registered is simply not called. The module's
+// application object holds the one table; the engine calls through it.
 #pragma once
 
 #include <array>
@@ -32,8 +33,5 @@ public:
 private:
     std::array<void*, kCount> routines_{};
 };
-
-// The module's one table.
-CallbackTable& ModuleCallbacks();
 
 }  // namespace marten

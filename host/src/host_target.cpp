@@ -1,7 +1,6 @@
 #include "host_target.h"
 
-#include "host_app.h"
-#include "host_callbacks.h"
+#include "comm_driver.h"
 #include "record_conversions.h"
 
 #include "platform/message_box.h"
@@ -9,7 +8,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <exception>
+#include <span>
+#include <utility>
 
 namespace marten {
 
@@ -27,20 +29,20 @@ std::string ansi(const plat::AutoString* text) {
 std::int16_t low16(plat::Bool v) { return static_cast<std::int16_t>(v.value); }
 char oneOrZero(plat::Bool v) { return v.value != 0 ? 1 : 0; }
 
-template <std::size_t W>
-plat::AutoString fieldString(const char (&field)[W]) {
-    return plat::AutoString::fromAnsi(FieldText(field));
-}
+plat::AutoString fieldString(std::span<const char> field) { return plat::AutoString::fromAnsi(FieldText(field)); }
 
 // Conversion A: amounts are formatted in the system's default locale.
-void amount(char (&field)[13], plat::Currency v) {
+void amount(std::span<char> field, plat::Currency v) {
     FormatAmountField(field, v, plat::systemRegionalSettings());
 }
 
+// The characters of a terminated field, without its terminator position.
+std::span<char> chars(std::span<char> field) { return field.first(field.size() - 1); }
+
 }  // namespace
 
-CHostTarget::CHostTarget() : m_pHost(&TheHost()) { HostServer().lock(); }
-CHostTarget::~CHostTarget() { HostServer().unlock(); }
+CHostTarget::CHostTarget(COfflineHost& host, CallbackTable& callbacks, CommDriver& comm, ServerLock lock)
+    : m_pHost(&host), m_callbacks(callbacks), m_comm(comm), m_lock(std::move(lock)) {}
 
 // --- Actions ---------------------------------------------------------------
 
@@ -95,7 +97,7 @@ std::int16_t CHostTarget::InquiryAvailable() {
 // --- Getters ---------------------------------------------------------------
 
 plat::Currency CHostTarget::GetBalance() {
-    std::string text(FieldText(rec().szBalance));
+    std::string text(FieldText(Field(rec(), "szBalance")));
     if (rec().chBalanceSign == '-') text.insert(0, "-");
     // The host writes its balance as "dddddddd.dd" whatever the workstation's
     // locale; read that form first, so a locale that groups with '.' does not
@@ -105,8 +107,8 @@ plat::Currency CHostTarget::GetBalance() {
     return {};
 }
 
-plat::AutoString CHostTarget::GetCustomerName() { return fieldString(rec().szCustomerName); }
-plat::AutoString CHostTarget::GetOverrideID() { return fieldString(rec().szOverrideID); }
+plat::AutoString CHostTarget::GetCustomerName() { return fieldString(Field(rec(), "szCustomerName")); }
+plat::AutoString CHostTarget::GetOverrideID() { return fieldString(Field(rec(), "szOverrideID")); }
 plat::Bool CHostTarget::IsBalancePrinted() { return plat::Bool{rec().bBalancePrinted}; }
 std::int32_t CHostTarget::GetTime() { return rec().lResponseTime; }
 plat::Bool CHostTarget::IsReentry() { return plat::Bool{rec().nReentry}; }
@@ -134,16 +136,16 @@ std::int32_t CHostTarget::ShowHostMsg(const char* replyText) {
 }
 
 std::int16_t CHostTarget::GetFieldLength(std::int16_t index) { return m_pHost->FieldLength(index); }
-plat::AutoString CHostTarget::GetCommType() { return plat::AutoString::fromAnsi(HostApp().CommTransport().GetType()); }
+plat::AutoString CHostTarget::GetCommType() { return plat::AutoString::fromAnsi(m_comm.GetType()); }
 
 plat::AutoString CHostTarget::GetCommVersion() {
-    return plat::AutoString::fromAnsi(HostApp().CommTransport().GetVersion());
+    return plat::AutoString::fromAnsi(m_comm.GetVersion());
 }
 
 plat::AutoString CHostTarget::GetTaxID() {
     // The tax ID is handed out once per reply.
-    plat::AutoString id = fieldString(rec().szTaxID);
-    std::memset(rec().szTaxID, 0, sizeof rec().szTaxID);
+    plat::AutoString id = fieldString(Field(rec(), "szTaxID"));
+    std::ranges::fill(Field(rec(), "szTaxID"), '\0');
     return id;
 }
 
@@ -152,12 +154,13 @@ plat::AutoString CHostTarget::FilterAccountNum(plat::AutoString* text) {
 }
 
 plat::AutoString CHostTarget::GetLastAccount() {
-    rec().szLastAccount[16] = '\0';
-    return plat::AutoString::fromAnsi(m_pHost->FormatAccount(std::string(FieldText(rec().szLastAccount)), false));
+    std::span<char> last = Field(rec(), "szLastAccount");
+    last.back() = '\0';
+    return plat::AutoString::fromAnsi(m_pHost->FormatAccount(std::string(FieldText(last)), false));
 }
 
 void CHostTarget::SetCallback(std::int32_t* routine, std::int16_t index) {
-    ModuleCallbacks().Set(index, reinterpret_cast<void*>(routine));
+    m_callbacks.Set(index, reinterpret_cast<void*>(routine));
 }
 
 // --- Flag setters ----------------------------------------------------------
@@ -178,42 +181,42 @@ void CHostTarget::SetSunPoster(plat::Bool v) { rec().bSunPoster = oneOrZero(v); 
 
 // --- Amount setters --------------------------------------------------------
 
-void CHostTarget::SetCashInAmt(plat::Currency v) { amount(rec().szCashInAmt, v); }
-void CHostTarget::SetBondAmt(plat::Currency v) { amount(rec().szBondAmt, v); }
-void CHostTarget::SetBondInterest(plat::Currency v) { amount(rec().szBondInterest, v); }
-void CHostTarget::SetCashOutAmt(plat::Currency v) { amount(rec().szCashOutAmt, v); }
-void CHostTarget::SetCurrentCashAmt(plat::Currency v) { amount(rec().szCurrentCashAmt, v); }
-void CHostTarget::SetHoldAmt(plat::Currency v) { amount(rec().szHoldAmt, v); }
-void CHostTarget::SetOnUsIn(plat::Currency v) { amount(rec().szOnUsIn, v); }
-void CHostTarget::SetOtherIn(plat::Currency v) { amount(rec().szOtherIn, v); }
-void CHostTarget::SetPbBalance(plat::Currency v) { amount(rec().szPbBalance, v); }
-void CHostTarget::SetStashAmt(plat::Currency v) { amount(rec().szStashAmt, v); }
-void CHostTarget::SetStopAmt(plat::Currency v) { amount(rec().szStopAmt, v); }
-void CHostTarget::SetTranAmt(plat::Currency v) { amount(rec().szTranAmt, v); }
-void CHostTarget::SetFeeAmt(plat::Currency v) { amount(rec().szFeeAmt, v); }
-void CHostTarget::SetChecksInAmt(plat::Currency v) { amount(rec().szChecksInAmt, v); }
-void CHostTarget::SetCCDraftsAmt(plat::Currency v) { amount(rec().szCCDraftsAmt, v); }
-void CHostTarget::SetMrchPodAmt(plat::Currency v) { amount(rec().szMrchPodAmt, v); }
-void CHostTarget::SetFdStampAmt(plat::Currency v) { amount(rec().szFdStampAmt, v); }
+void CHostTarget::SetCashInAmt(plat::Currency v) { amount(Field(rec(), "szCashInAmt"), v); }
+void CHostTarget::SetBondAmt(plat::Currency v) { amount(Field(rec(), "szBondAmt"), v); }
+void CHostTarget::SetBondInterest(plat::Currency v) { amount(Field(rec(), "szBondInterest"), v); }
+void CHostTarget::SetCashOutAmt(plat::Currency v) { amount(Field(rec(), "szCashOutAmt"), v); }
+void CHostTarget::SetCurrentCashAmt(plat::Currency v) { amount(Field(rec(), "szCurrentCashAmt"), v); }
+void CHostTarget::SetHoldAmt(plat::Currency v) { amount(Field(rec(), "szHoldAmt"), v); }
+void CHostTarget::SetOnUsIn(plat::Currency v) { amount(Field(rec(), "szOnUsIn"), v); }
+void CHostTarget::SetOtherIn(plat::Currency v) { amount(Field(rec(), "szOtherIn"), v); }
+void CHostTarget::SetPbBalance(plat::Currency v) { amount(Field(rec(), "szPbBalance"), v); }
+void CHostTarget::SetStashAmt(plat::Currency v) { amount(Field(rec(), "szStashAmt"), v); }
+void CHostTarget::SetStopAmt(plat::Currency v) { amount(Field(rec(), "szStopAmt"), v); }
+void CHostTarget::SetTranAmt(plat::Currency v) { amount(Field(rec(), "szTranAmt"), v); }
+void CHostTarget::SetFeeAmt(plat::Currency v) { amount(Field(rec(), "szFeeAmt"), v); }
+void CHostTarget::SetChecksInAmt(plat::Currency v) { amount(Field(rec(), "szChecksInAmt"), v); }
+void CHostTarget::SetCCDraftsAmt(plat::Currency v) { amount(Field(rec(), "szCCDraftsAmt"), v); }
+void CHostTarget::SetMrchPodAmt(plat::Currency v) { amount(Field(rec(), "szMrchPodAmt"), v); }
+void CHostTarget::SetFdStampAmt(plat::Currency v) { amount(Field(rec(), "szFdStampAmt"), v); }
 
 // --- Date and time setters -------------------------------------------------
 
 void CHostTarget::SetDate(plat::Date v) {
-    StoreDate6(rec().szDate, v);
+    StoreDate6(Field(rec(), "szDate"), v);
     rec().dtDate = v;
 }
-void CHostTarget::SetEffDate(plat::Date v) { StoreDate6(rec().szEffDate, v); }
-void CHostTarget::SetExpDate(plat::Date v) { StoreDate6(rec().szExpDate, v); }
-void CHostTarget::SetOrigDate(plat::Date v) { StoreDate6(rec().szOrigDate, v); }
-void CHostTarget::SetTime(plat::Date v) { StoreTime6(rec().szTime, v); }
-void CHostTarget::SetPBLastBookDate(plat::Date v) { StoreDate8(rec().szPBLastBookDate, v); }
+void CHostTarget::SetEffDate(plat::Date v) { StoreDate6(Field(rec(), "szEffDate"), v); }
+void CHostTarget::SetExpDate(plat::Date v) { StoreDate6(Field(rec(), "szExpDate"), v); }
+void CHostTarget::SetOrigDate(plat::Date v) { StoreDate6(Field(rec(), "szOrigDate"), v); }
+void CHostTarget::SetTime(plat::Date v) { StoreTime6(Field(rec(), "szTime"), v); }
+void CHostTarget::SetPBLastBookDate(plat::Date v) { StoreDate8(Field(rec(), "szPBLastBookDate"), v); }
 
 // --- Number setters --------------------------------------------------------
 
 void CHostTarget::SetCommandID(std::int16_t v) {
     char text[16];
     std::snprintf(text, sizeof text, "%05d", v);
-    StoreCut(rec().szCommandID, text, 5);
+    StoreCut(Field(rec(), "szCommandID"), text);
 }
 
 void CHostTarget::SetTransFlags(std::int32_t v) { rec().lTransFlags = v; }
@@ -222,65 +225,58 @@ void CHostTarget::SetSplitCode(std::int16_t v) { rec().chSplitCode = v == 1 ? 'S
 
 // --- Text setters ----------------------------------------------------------
 
-void CHostTarget::SetBranchID(plat::AutoString* text) { StoreFill(rec().szBranchID, ansi(text), 4); }
+void CHostTarget::SetBranchID(plat::AutoString* text) { StoreFill(chars(Field(rec(), "szBranchID")), ansi(text)); }
 
-void CHostTarget::SetCheckNum1(plat::AutoString* text) {
-    std::string t = ansi(text).substr(0, 14);
-    StoreCut(rec().szCheckNum1, std::string(14 - t.size(), '0') + t, 14);
-}
-
-void CHostTarget::SetCheckNum2(plat::AutoString* text) {
-    std::string t = ansi(text).substr(0, 14);
-    StoreCut(rec().szCheckNum2, std::string(14 - t.size(), '0') + t, 14);
-}
+void CHostTarget::SetCheckNum1(plat::AutoString* text) { StoreZeroFilled(Field(rec(), "szCheckNum1"), ansi(text)); }
+void CHostTarget::SetCheckNum2(plat::AutoString* text) { StoreZeroFilled(Field(rec(), "szCheckNum2"), ansi(text)); }
 
 void CHostTarget::SetHoldDays(plat::AutoString* text) {
     std::string t = ansi(text);
     if (LeadingInteger(t) >= 100) t = "99";
-    StoreCut(rec().szHoldDays, t, 2);
+    StoreCut(Field(rec(), "szHoldDays"), t);
 }
 
 void CHostTarget::SetJnlSequence(plat::AutoString* text) {
     char digits[32];
     std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(LeadingInteger(ansi(text))));
-    StoreCut(rec().szJnlSequence, digits, 4);
+    StoreCut(Field(rec(), "szJnlSequence"), digits);
 }
 
-void CHostTarget::SetPassword(plat::AutoString* text) { StoreCut(rec().szPassword, ansi(text), 12); }
-void CHostTarget::SetReason(plat::AutoString* text) { StoreFill(rec().szReason, ansi(text), 61); }
-void CHostTarget::SetRefNum(plat::AutoString* text) { StoreCut(rec().szRefNum, ansi(text), 12); }
-void CHostTarget::SetRevSequence(plat::AutoString* text) { StoreCut(rec().szRevSequence, ansi(text), 4); }
-void CHostTarget::SetStationID(plat::AutoString* text) { Overlay(rec().szStationID, 3, ansi(text), 3); }
+void CHostTarget::SetPassword(plat::AutoString* text) { StoreCut(Field(rec(), "szPassword"), ansi(text)); }
+void CHostTarget::SetReason(plat::AutoString* text) { StoreFill(Field(rec(), "szReason"), ansi(text)); }
+void CHostTarget::SetRefNum(plat::AutoString* text) { StoreCut(Field(rec(), "szRefNum"), ansi(text)); }
+void CHostTarget::SetRevSequence(plat::AutoString* text) { StoreCut(Field(rec(), "szRevSequence"), ansi(text)); }
+void CHostTarget::SetStationID(plat::AutoString* text) { Overlay(Field(rec(), "szStationID"), ansi(text)); }
 
 void CHostTarget::SetTellerAuthority(plat::AutoString* text) {
     std::string t = ansi(text);
     rec().chTellerAuthority = t.empty() ? '\0' : t[0];
 }
 
-void CHostTarget::SetTellerID(plat::AutoString* text) { StoreCut(rec().szTellerID, ansi(text), 4); }
+void CHostTarget::SetTellerID(plat::AutoString* text) { StoreCut(Field(rec(), "szTellerID"), ansi(text)); }
 
 void CHostTarget::SetTfrToType(plat::AutoString* text) {
     rec().nTfrToType = static_cast<char>(static_cast<unsigned char>(LeadingInteger(ansi(text)) & 0xFF));
 }
 
 void CHostTarget::SetAccount(plat::AutoString* text) {
-    StoreCut(rec().szAccount, m_pHost->FormatAccount(ansi(text), true), 16);
+    StoreCut(Field(rec(), "szAccount"), m_pHost->FormatAccount(ansi(text), true));
 }
 
 void CHostTarget::SetGLDescription(const char* text) {
     // The field has no terminator; a longer text fills it.
-    Overlay(rec().szGLDescription, sizeof rec().szGLDescription, text, sizeof rec().szGLDescription);
+    Overlay(Field(rec(), "szGLDescription"), text);
 }
 
 void CHostTarget::SetTransferAccount(plat::AutoString* text) {
-    StoreCut(rec().szTransferAccount, m_pHost->FormatAccount(ansi(text), true), 16);
+    StoreCut(Field(rec(), "szTransferAccount"), m_pHost->FormatAccount(ansi(text), true));
 }
 
-void CHostTarget::SetHoldSeqNo(plat::AutoString* text) { StoreCut(rec().szHoldSeqNo, ansi(text), 3); }
+void CHostTarget::SetHoldSeqNo(plat::AutoString* text) { StoreCut(Field(rec(), "szHoldSeqNo"), ansi(text)); }
 
 void CHostTarget::SetHostLogin(const char* id, const char* password) {
-    StoreCut(rec().szHostLoginID, id, 12);
-    StoreCut(rec().szHostLoginPassword, password, 12);
+    StoreCut(Field(rec(), "szHostLoginID"), id);
+    StoreCut(Field(rec(), "szHostLoginPassword"), password);
 }
 
 void CHostTarget::SetPBType(plat::AutoString* text) {
@@ -289,17 +285,19 @@ void CHostTarget::SetPBType(plat::AutoString* text) {
 }
 
 void CHostTarget::SetIRACode(plat::AutoString* text) {
-    StoreFill(rec().szIRACode, ansi(text), 20);
-    rec().szIRACode[20] = '\0';
+    // Always terminated, whatever the text's length.
+    std::span<char> code = Field(rec(), "szIRACode");
+    StoreFill(chars(code), ansi(text));
+    code.back() = '\0';
 }
 
 void CHostTarget::SetOrigHostResponse(plat::AutoString* text) { m_pHost->SetOrigHostResponse(ansi(text)); }
 
 void CHostTarget::SetLastAccount(plat::AutoString* text) {
-    StoreCut(rec().szLastAccount, m_pHost->FormatAccount(ansi(text), false), 16);
+    StoreCut(Field(rec(), "szLastAccount"), m_pHost->FormatAccount(ansi(text), false));
 }
 
-void CHostTarget::SetTellerFirstName(plat::AutoString* text) { StoreCut(rec().szTellerFirstName, ansi(text), 20); }
-void CHostTarget::SetTellerLastName(plat::AutoString* text) { StoreCut(rec().szTellerLastName, ansi(text), 20); }
+void CHostTarget::SetTellerFirstName(plat::AutoString* text) { StoreCut(Field(rec(), "szTellerFirstName"), ansi(text)); }
+void CHostTarget::SetTellerLastName(plat::AutoString* text) { StoreCut(Field(rec(), "szTellerLastName"), ansi(text)); }
 
 }  // namespace marten

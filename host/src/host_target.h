@@ -3,11 +3,14 @@
 //
 // It owns no logic: each member forwards to the one host engine, writes one
 // field of the engine's transaction record after a fixed conversion, or reads
-// one back. Every instance shares the engine, so all clients share one record
-// and one host session. Each instance holds a lock on the module for its life.
+// one back. Every instance shares the module's engine, so all clients share
+// one record and one host session. Each instance holds a lock token from the
+// module's server side for its life, so the module stays loaded under it.
 #pragma once
 
+#include "host_callbacks.h"
 #include "offline_host.h"
+#include "server_lock.h"
 
 #include "platform/dispatch_table.h"
 
@@ -17,8 +20,7 @@ namespace marten {
 
 class CHostTarget : public plat::DispatchObject<CHostTarget> {
 public:
-    CHostTarget();
-    ~CHostTarget() override;
+    CHostTarget(COfflineHost& host, CallbackTable& callbacks, CommDriver& comm, ServerLock lock);
 
     static const plat::DispatchTable<CHostTarget>& dispatchTable();
 
@@ -148,6 +150,13 @@ private:
     TranRecord& rec() { return m_pHost->Record(); }
 
     COfflineHost* m_pHost;
+    CallbackTable& m_callbacks;
+    CommDriver& m_comm;
+    ServerLock m_lock;
 };
+
+// "Marten.HostTarget" and its fixed class identifier.
+inline constexpr const char* kHostTargetProgId = "Marten.HostTarget";
+inline constexpr const char* kHostTargetClassId = "{5E0B7C31-8A2D-4F6E-9B13-7D4C2A9E1F60}";
 
 }  // namespace marten

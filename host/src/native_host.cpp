@@ -1,7 +1,6 @@
 #include "native_host.h"
 
 #include "comm_driver.h"
-#include "host_app.h"
 
 #include "platform/message_box.h"
 #include "platform/profile.h"
@@ -32,7 +31,7 @@ std::unique_ptr<T> allocateOrReport() {
 
 }  // namespace
 
-CNativeHost::CNativeHost(CommDriver* comm) {
+CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks) : COfflineHost(callbacks) {
     strType = "Native Host";
     strVersion = "Version 2,1,0,5";
 
@@ -126,10 +125,5 @@ std::unique_ptr<CHostRequest> CNativeHost::NewRequest() { return std::make_uniqu
 std::int32_t CNativeHost::GetAccountLength() { return 16; }
 
 void CNativeHost::ParseAccept() {}
-
-COfflineHost& TheHost() {
-    static CNativeHost engine(&HostApp().CommTransport());
-    return engine;
-}
 
 }  // namespace marten

@@ -2,8 +2,8 @@
 //
 // CNativeHost implements the operations of the off-line base for the native
 // host protocol and appends two of its own (GetAccountLength, ParseAccept).
-// The process holds exactly one, reached through TheHost(); it reads its
-// settings when it is constructed, which happens when the module loads.
+// The module holds exactly one (host_module_root.h); it reads its settings
+// when it is constructed, which happens when the module loads.
 #pragma once
 
 #include "offline_host.h"
@@ -19,8 +19,9 @@ class CHostCodeEntry;
 
 class CNativeHost : public COfflineHost {
 public:
-    // pComm: the module's comm transport driver (may be unbound).
-    explicit CNativeHost(CommDriver* comm);
+    // comm: the module's comm transport driver (may be unbound, or none);
+    // callbacks: the teller application's routines (or none).
+    CNativeHost(CommDriver* comm, const CallbackTable* callbacks);
     ~CNativeHost() override;
 
     void Close() override;

@@ -7,11 +7,11 @@
 
 namespace marten {
 
-COfflineHost::COfflineHost() = default;
+COfflineHost::COfflineHost(const CallbackTable* callbacks) : pCallbacks(callbacks) {}
 COfflineHost::~COfflineHost() = default;
 
 void COfflineHost::ShowOnLineState(bool online, const char* itemText) {
-    ModuleCallbacks().NotifyOnLine(online);
+    if (pCallbacks) pCallbacks->NotifyOnLine(online);
     strOnLineItem = itemText;
 }
 

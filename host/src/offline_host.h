@@ -5,7 +5,9 @@
 // that is never reachable ("Off-Line Version"). CNativeHost derives from it
 // for the bank's native host. Callers reach the operations only through this
 // class, never by naming the derived one, so a replacement engine that keeps
-// the table keeps every caller working. Single user-interface thread.
+// the table keeps every caller working. The module holds one engine (see
+// host_module_root.h); every CHostTarget points at it. Single user-interface
+// thread.
 #pragma once
 
 #include "host_messages.h"
@@ -17,6 +19,7 @@
 
 namespace marten {
 
+class CallbackTable;
 class CommDriver;
 
 // Host status codes (lStatus and the results of the action operations).
@@ -42,7 +45,9 @@ struct MessagePageSize {
 
 class COfflineHost {
 public:
-    COfflineHost();
+    // callbacks: the teller application's routines, told of on-line changes
+    // (none: nobody is told).
+    explicit COfflineHost(const CallbackTable* callbacks);
     virtual ~COfflineHost();
     COfflineHost(const COfflineHost&) = delete;
     COfflineHost& operator=(const COfflineHost&) = delete;
@@ -98,6 +103,7 @@ protected:
     // state callback) and sets the on-line menu entry's text.
     void ShowOnLineState(bool online, const char* itemText);
 
+    const CallbackTable* pCallbacks;
     TranRecord rec_;
     std::string strType = "Off-Line Version";
     std::string strVersion;
@@ -112,8 +118,5 @@ protected:
     std::unique_ptr<CHostReply> pLastResponse;
     std::string strOnLineItem = kActivateOnLine;
 };
-
-// The one engine of the process.
-COfflineHost& TheHost();
 
 }  // namespace marten

@@ -68,10 +68,8 @@ std::string FormatAmountText(plat::Currency value, const plat::RegionalSettings&
     return std::string(12 - digits.size(), '0') + digits;
 }
 
-void FormatAmountField(char (&field)[13], plat::Currency value, const plat::RegionalSettings& locale) {
-    std::string text = FormatAmountText(value, locale);
-    std::memcpy(field, text.data(), 12);
-    field[12] = '\0';
+void FormatAmountField(std::span<char> field, plat::Currency value, const plat::RegionalSettings& locale) {
+    StoreCut(field, FormatAmountText(value, locale));
 }
 
 std::string FormatAccountText(std::string_view text, bool pad, bool keepAll) {
@@ -88,47 +86,60 @@ std::string FormatAccountText(std::string_view text, bool pad, bool keepAll) {
     return account;
 }
 
-void StoreCut(char* field, std::size_t width, std::string_view text, std::size_t n) {
-    if (width == 0) return;
-    std::size_t len = std::min({text.size(), n, width - 1});
-    std::memcpy(field, text.data(), len);
+void StoreCut(std::span<char> field, std::string_view text, std::size_t n) {
+    if (field.empty()) return;
+    std::size_t len = std::min({text.size(), n, field.size() - 1});
+    std::memcpy(field.data(), text.data(), len);
     field[len] = '\0';
 }
 
-void StoreFill(char* field, std::size_t width, std::string_view text, std::size_t n) {
-    n = std::min(n, width);
+void StoreCut(std::span<char> field, std::string_view text) { StoreCut(field, text, field.size()); }
+
+void StoreFill(std::span<char> field, std::string_view text, std::size_t n) {
+    n = std::min(n, field.size());
     std::size_t len = std::min(text.size(), n);
-    std::memcpy(field, text.data(), len);
+    std::memcpy(field.data(), text.data(), len);
     if (len < n) field[len] = '\0';
 }
 
-void Overlay(char* field, std::size_t width, std::string_view text, std::size_t n) {
-    std::size_t len = std::min({text.size(), n, width});
-    std::memcpy(field, text.data(), len);
+void StoreFill(std::span<char> field, std::string_view text) { StoreFill(field, text, field.size()); }
+
+void StoreZeroFilled(std::span<char> field, std::string_view text) {
+    if (field.empty()) return;
+    const std::size_t digits = field.size() - 1;
+    text = text.substr(0, digits);
+    StoreCut(field, std::string(digits - text.size(), '0').append(text));
 }
 
-void StoreDate6(char* field, std::size_t width, plat::Date value) {
-    if (!validDate(value)) return StoreCut(field, width, "", 0);
+void Overlay(std::span<char> field, std::string_view text, std::size_t n) {
+    std::size_t len = std::min({text.size(), n, field.size()});
+    std::memcpy(field.data(), text.data(), len);
+}
+
+void Overlay(std::span<char> field, std::string_view text) { Overlay(field, text, field.size()); }
+
+void StoreDate6(std::span<char> field, plat::Date value) {
+    if (!validDate(value)) return StoreCut(field, "", 0);
     plat::CivilDateTime c = value.toCivil();
     char text[16];
     std::snprintf(text, sizeof text, "%02d%02d%02d", c.month, c.day, c.year % 100);
-    StoreCut(field, width, text, 6);
+    StoreCut(field, text, 6);
 }
 
-void StoreDate8(char* field, std::size_t width, plat::Date value) {
-    if (!validDate(value)) return StoreCut(field, width, "", 0);
+void StoreDate8(std::span<char> field, plat::Date value) {
+    if (!validDate(value)) return StoreCut(field, "", 0);
     plat::CivilDateTime c = value.toCivil();
     char text[16];
     std::snprintf(text, sizeof text, "%02d%02d%04d", c.month, c.day, c.year);
-    StoreCut(field, width, text, 8);
+    StoreCut(field, text, 8);
 }
 
-void StoreTime6(char* field, std::size_t width, plat::Date value) {
-    if (!validDate(value)) return StoreCut(field, width, "", 0);
+void StoreTime6(std::span<char> field, plat::Date value) {
+    if (!validDate(value)) return StoreCut(field, "", 0);
     plat::CivilDateTime c = value.toCivil();
     char text[16];
     std::snprintf(text, sizeof text, "%02d%02d%02d", c.hour, c.minute, c.second);
-    StoreCut(field, width, text, 6);
+    StoreCut(field, text, 6);
 }
 
 std::int64_t LeadingInteger(std::string_view text) {

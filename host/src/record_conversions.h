@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -22,8 +23,8 @@ namespace marten {
 // are lost. `locale` is the system default locale.
 std::string FormatAmountText(plat::Currency value, const plat::RegionalSettings& locale);
 
-// Conversion A into a 13-position amount field (12 characters, terminator).
-void FormatAmountField(char (&field)[13], plat::Currency value, const plat::RegionalSettings& locale);
+// Conversion A into an amount field (12 characters and a terminator).
+void FormatAmountField(std::span<char> field, plat::Currency value, const plat::RegionalSettings& locale);
 
 // An account number as the engine keeps it: every character that is not a
 // digit removed (unless keepAll, in simulation, where letters choose the
@@ -32,32 +33,30 @@ void FormatAmountField(char (&field)[13], plat::Currency value, const plat::Regi
 std::string FormatAccountText(std::string_view text, bool pad, bool keepAll);
 
 // D: MMDDYY; D4: MMDDYYYY; T: HHMMSS. An impossible date stores an empty text.
-void StoreDate6(char* field, std::size_t width, plat::Date value);
-void StoreDate8(char* field, std::size_t width, plat::Date value);
-void StoreTime6(char* field, std::size_t width, plat::Date value);
+void StoreDate6(std::span<char> field, plat::Date value);
+void StoreDate8(std::span<char> field, plat::Date value);
+void StoreTime6(std::span<char> field, plat::Date value);
 
-// K(text, n): the first n characters and a terminator (width must be > n).
-void StoreCut(char* field, std::size_t width, std::string_view text, std::size_t n);
-// F(text, n): the first n characters; a terminator only when the text is shorter.
-void StoreFill(char* field, std::size_t width, std::string_view text, std::size_t n);
+// K(text, n): the first n characters and a terminator. Without n, as many as
+// the field holds before its terminator position.
+void StoreCut(std::span<char> field, std::string_view text, std::size_t n);
+void StoreCut(std::span<char> field, std::string_view text);
+// F(text, n): the first n characters; a terminator only when the text is
+// shorter. Without n, the whole field.
+void StoreFill(std::span<char> field, std::string_view text, std::size_t n);
+void StoreFill(std::span<char> field, std::string_view text);
+// K of the text cut to what the field holds before its terminator position,
+// filled with '0' on the left to that length (a check serial number).
+void StoreZeroFilled(std::span<char> field, std::string_view text);
 
 // The text's leading integer with its sign, 0 when there is none (as atoi,
 // without its overflow: the value saturates).
 std::int64_t LeadingInteger(std::string_view text);
 
-// Copies `text` over the start of `field`, at most `n` characters, without a
-// terminator; the rest of the field keeps its content.
-void Overlay(char* field, std::size_t width, std::string_view text, std::size_t n);
-
-template <std::size_t W>
-void StoreCut(char (&field)[W], std::string_view text, std::size_t n) { StoreCut(field, W, text, n); }
-template <std::size_t W>
-void StoreFill(char (&field)[W], std::string_view text, std::size_t n) { StoreFill(field, W, text, n); }
-template <std::size_t W>
-void StoreDate6(char (&field)[W], plat::Date value) { StoreDate6(field, W, value); }
-template <std::size_t W>
-void StoreDate8(char (&field)[W], plat::Date value) { StoreDate8(field, W, value); }
-template <std::size_t W>
-void StoreTime6(char (&field)[W], plat::Date value) { StoreTime6(field, W, value); }
+// Copies `text` over the start of `field`, at most `n` characters (without n,
+// at most the field's width), without a terminator; the rest of the field
+// keeps its content.
+void Overlay(std::span<char> field, std::string_view text, std::size_t n);
+void Overlay(std::span<char> field, std::string_view text);
 
 }  // namespace marten

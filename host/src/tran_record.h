@@ -7,11 +7,15 @@
 // never up to a terminator. Single-byte text is Windows-1252.
 #pragma once
 
+#include "record_layout.h"
+
 #include "platform/date.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,7 +32,7 @@ struct TranRecord {
     std::int16_t nNoBook;
     std::int16_t nPbUpdateAll;
 
-    // From here to szHoldSeqNo the reset writes '0' into every position.
+    // From here to szHoldSeqNo a reset writes '0' into every position.
     char szDate[7];
     char szEffDate[7];
     char szExpDate[7];
@@ -107,12 +111,119 @@ struct TranRecord {
     void Reset();
 };
 
+// The record's fields as data, in record order: what a reset writes into
+// each, and where each sits for the setters, the request builder and the
+// tests. dtDate is a value, not bytes, and a reset keeps it: it is not listed.
+#define MARTEN_TRAN_FILLED(f, fill) FilledField(#f, offsetof(TranRecord, f), sizeof(TranRecord::f), fill)
+#define MARTEN_TRAN_KEPT(f) KeptField(#f, offsetof(TranRecord, f), sizeof(TranRecord::f))
+inline constexpr RecordLayout kTranRecordLayout{sizeof(TranRecord), std::array{
+    MARTEN_TRAN_FILLED(chSplitCode, ' '),
+    MARTEN_TRAN_FILLED(nTraining, 0),
+    MARTEN_TRAN_FILLED(nReversal, 0),
+    MARTEN_TRAN_FILLED(nReentry, 0),
+    MARTEN_TRAN_FILLED(nNewDay, 0),
+    MARTEN_TRAN_FILLED(nNewAccount, 0),
+    MARTEN_TRAN_FILLED(nBookType, 0),
+    MARTEN_TRAN_FILLED(nNoBook, 0),
+    MARTEN_TRAN_FILLED(nPbUpdateAll, 0),
+    MARTEN_TRAN_FILLED(szDate, '0'),
+    MARTEN_TRAN_FILLED(szEffDate, '0'),
+    MARTEN_TRAN_FILLED(szExpDate, '0'),
+    MARTEN_TRAN_FILLED(szOrigDate, '0'),
+    MARTEN_TRAN_FILLED(szTime, '0'),
+    MARTEN_TRAN_FILLED(szBranchID, '0'),
+    MARTEN_TRAN_FILLED(szStationID, '0'),
+    MARTEN_TRAN_FILLED(szTellerID, '0'),
+    MARTEN_TRAN_FILLED(chTellerAuthority, '0'),
+    MARTEN_TRAN_FILLED(szJnlSequence, '0'),
+    MARTEN_TRAN_FILLED(szRevSequence, '0'),
+    MARTEN_TRAN_FILLED(szCommandID, '0'),
+    MARTEN_TRAN_FILLED(szCurrentCashAmt, '0'),
+    MARTEN_TRAN_FILLED(szTranAmt, '0'),
+    MARTEN_TRAN_FILLED(szCashInAmt, '0'),
+    MARTEN_TRAN_FILLED(szCashOutAmt, '0'),
+    MARTEN_TRAN_FILLED(szOnUsIn, '0'),
+    MARTEN_TRAN_FILLED(szOtherIn, '0'),
+    MARTEN_TRAN_FILLED(szChecksInAmt, '0'),
+    MARTEN_TRAN_FILLED(szHoldAmt, '0'),
+    MARTEN_TRAN_FILLED(szHoldDays, '0'),
+    MARTEN_TRAN_FILLED(szFeeAmt, '0'),
+    MARTEN_TRAN_FILLED(szStashAmt, '0'),
+    MARTEN_TRAN_FILLED(szStopAmt, '0'),
+    MARTEN_TRAN_FILLED(szPbBalance, '0'),
+    MARTEN_TRAN_FILLED(szTellerFirstName, '0'),
+    MARTEN_TRAN_FILLED(szTellerLastName, '0'),
+    MARTEN_TRAN_FILLED(szReason, '0'),
+    MARTEN_TRAN_FILLED(szCheckNum1, '0'),
+    MARTEN_TRAN_FILLED(szCheckNum2, '0'),
+    MARTEN_TRAN_FILLED(szRefNum, '0'),
+    MARTEN_TRAN_FILLED(szAccount, '0'),
+    MARTEN_TRAN_FILLED(szTransferAccount, '0'),
+    MARTEN_TRAN_FILLED(nTfrToType, '0'),
+    MARTEN_TRAN_FILLED(szGLDescription, '0'),
+    MARTEN_TRAN_FILLED(szPassword, '0'),
+    MARTEN_TRAN_FILLED(szBondInterest, '0'),
+    MARTEN_TRAN_FILLED(szBondAmt, '0'),
+    MARTEN_TRAN_FILLED(bDayTimeProcessor, '0'),
+    MARTEN_TRAN_FILLED(szFdStampAmt, '0'),
+    MARTEN_TRAN_FILLED(szCCDraftsAmt, '0'),
+    MARTEN_TRAN_FILLED(szMrchPodAmt, '0'),
+    MARTEN_TRAN_FILLED(szIRACode, '0'),
+    MARTEN_TRAN_FILLED(szHoldSeqNo, '0'),
+    MARTEN_TRAN_KEPT(bAllToHost),
+    MARTEN_TRAN_FILLED(bRevOfOride, 0),
+    MARTEN_TRAN_FILLED(bPenalty, 0),
+    MARTEN_TRAN_FILLED(bSatPoster, 0),
+    MARTEN_TRAN_FILLED(bSunPoster, 0),
+    MARTEN_TRAN_KEPT(szHostLoginID),
+    MARTEN_TRAN_KEPT(szHostLoginPassword),
+    MARTEN_TRAN_KEPT(chPBType),
+    MARTEN_TRAN_KEPT(szPBLastBookDate),
+    MARTEN_TRAN_FILLED(szBalance, '0'),
+    MARTEN_TRAN_FILLED(chBalanceSign, '0'),
+    MARTEN_TRAN_FILLED(szCustomerName, '0'),
+    // Its terminator position is left alone.
+    PartlyFilledField("szOverrideID", offsetof(TranRecord, szOverrideID), sizeof(TranRecord::szOverrideID), '0',
+                      sizeof(TranRecord::szOverrideID) - 1),
+    MARTEN_TRAN_FILLED(szTaxID, '\0'),
+    MARTEN_TRAN_FILLED(bBalancePrinted, 0),
+    MARTEN_TRAN_KEPT(szLastAccount),
+    MARTEN_TRAN_KEPT(lResponseTime),
+    MARTEN_TRAN_KEPT(lTransFlags),
+}};
+#undef MARTEN_TRAN_FILLED
+#undef MARTEN_TRAN_KEPT
+
+static_assert(kTranRecordLayout.IsOrderedWithoutOverlap(), "the record's fields must not overlap");
+// The request is cut from two stretches of text fields that a reset fills
+// with '0'. Every position of them must be a listed field, or a field added
+// to the record without a line here would keep the last transaction's value.
+static_assert(kTranRecordLayout.IsContiguous("szDate", "szHoldSeqNo"), "a gap among the '0'-filled text fields");
+static_assert(kTranRecordLayout.IsContiguous("szBalance", "szTaxID"), "a gap among the reply's fields");
+
+// A field of the record by its name, checked when the program is compiled:
+// Field(rec, "szTranAmt") is the 13 bytes of the transaction amount.
+struct TranField {
+    consteval TranField(const char* name) : index(kTranRecordLayout.IndexOf(name)) {}
+    std::size_t index;
+};
+
+inline std::span<char> Field(TranRecord& rec, TranField field) {
+    return kTranRecordLayout.Bytes(reinterpret_cast<char*>(&rec), field.index);
+}
+inline std::span<const char> Field(const TranRecord& rec, TranField field) {
+    return kTranRecordLayout.Bytes(reinterpret_cast<const char*>(&rec), field.index);
+}
+
 // A field's text read by width: up to its first NUL or its end.
+inline std::string_view FieldText(std::span<const char> field) {
+    std::size_t n = 0;
+    while (n < field.size() && field[n] != '\0') ++n;
+    return {field.data(), n};
+}
 template <std::size_t N>
 std::string_view FieldText(const char (&field)[N]) {
-    std::size_t n = 0;
-    while (n < N && field[n] != '\0') ++n;
-    return {field, n};
+    return FieldText(std::span<const char>(field, N));
 }
 
 }  // namespace marten

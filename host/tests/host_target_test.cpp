@@ -3,7 +3,7 @@
 // record is then read where the automation interface cannot show it.
 #include "host_target.h"
 
-#include "host_callbacks.h"
+#include "host_module_root.h"
 #include "record_conversions.h"
 #include "test_workstation.h"
 
@@ -35,7 +35,7 @@ class HostTargetTest : public ::testing::Test {
 protected:
     HostTargetTest() { (void)testing::Workstation(); }
     void SetUp() override { ASSERT_EQ(call("InitHost"), plat::Status::Ok); }
-    void TearDown() override { ModuleCallbacks().Clear(); }
+    void TearDown() override { testing::Module().App().Callbacks().Clear(); }
 
     template <class... A>
     plat::Status call(std::string_view member, A... args) {
@@ -49,9 +49,9 @@ protected:
         return s ? s->toAnsi() : "<not a string>";
     }
 
-    TranRecord& rec() { return TheHost().Record(); }
+    TranRecord& rec() { return testing::Module().Engine().Record(); }
 
-    plat::DispatchPtr target{new CHostTarget};
+    plat::DispatchPtr target{testing::Module().NewHostTarget()};
     plat::Variant result;
     plat::ErrorInfo error;
 };
@@ -72,25 +72,36 @@ TEST_F(HostTargetTest, HasTheHundredAndFourMembersInTheirOrder) {
 struct SetterCase {
     const char* member;
     plat::Variant arg;
+    std::string_view fieldName;   // the one field of the record it may write
     std::function<std::string(TranRecord&)> field;
     std::string expected;
 };
+
+// Every field of the record's layout as bytes, but the one named.
+std::vector<std::string> otherFields(const TranRecord& r, std::string_view except) {
+    std::vector<std::string> out;
+    for (const FieldLayout& f : kTranRecordLayout.fields)
+        if (f.name != except) out.emplace_back(reinterpret_cast<const char*>(&r) + f.offset, f.width);
+    return out;
+}
 
 class Setters : public HostTargetTest, public ::testing::WithParamInterface<SetterCase> {};
 
 TEST_P(Setters, StoreTheirConversion) {
     const SetterCase& c = GetParam();
+    const std::vector<std::string> before = otherFields(rec(), c.fieldName);
     ASSERT_EQ(call(c.member, c.arg), plat::Status::Ok) << error.description;
     EXPECT_EQ(c.field(rec()), c.expected) << c.member;
+    EXPECT_EQ(otherFields(rec(), c.fieldName), before) << c.member << " wrote outside " << c.fieldName;
 }
 
 std::string SetterName(const ::testing::TestParamInfo<SetterCase>& info) {
     return std::string(info.param.member) + "_" + std::to_string(info.index);
 }
 
-#define FIELD(f) [](TranRecord& r) { return bytes(r.f); }
-#define TEXT(f) [](TranRecord& r) { return std::string(r.f, strnlen(r.f, sizeof r.f)); }
-#define BYTE(f) [](TranRecord& r) { return std::string(1, r.f); }
+#define FIELD(f) #f, [](TranRecord& r) { return bytes(r.f); }
+#define TEXT(f) #f, [](TranRecord& r) { return std::string(r.f, strnlen(r.f, sizeof r.f)); }
+#define BYTE(f) #f, [](TranRecord& r) { return std::string(1, r.f); }
 using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -167,11 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"SetTime", plat::Variant(*plat::Date::fromCivil(1899, 12, 30, 14, 5, 9)), FIELD(szTime), "140509\0"s},
         SetterCase{"SetPBLastBookDate", plat::Variant(*plat::Date::fromCivil(1999, 7, 4)), FIELD(szPBLastBookDate),
                    "07041999\0"s},
-        SetterCase{"SetBookType", plat::Variant(plat::Bool::of(true)),
+        SetterCase{"SetBookType", plat::Variant(plat::Bool::of(true)), "nBookType",
                    [](TranRecord& r) { return std::to_string(r.nBookType); }, "-1"},
         SetterCase{"SetDayTimeProcessor", plat::Variant(plat::Bool::of(true)), BYTE(bDayTimeProcessor), "\1"},
         SetterCase{"SetSatPoster", plat::Variant(std::int32_t{0}), BYTE(bSatPoster), "\0"s},
-        SetterCase{"SetTransFlags", plat::Variant(std::int32_t{0x40008}),
+        SetterCase{"SetTransFlags", plat::Variant(std::int32_t{0x40008}), "lTransFlags",
                    [](TranRecord& r) { return std::to_string(r.lTransFlags); }, "262152"}), SetterName);
 
 TEST_F(HostTargetTest, SetDateKeepsTheDateItselfToo) {
@@ -302,7 +313,7 @@ TEST_F(HostTargetTest, GetLastMessageEndsJustAfterTheMarker) {
     };
     for (const Case& c : {Case{"A0000012345 120000LPaid in full~E~E trailing", "A0000012345 120000LPaid in full~E~"},
                           Case{"~E", ""}, Case{"no marker", "no marker"}}) {
-        CHostReply* last = TheHost().LastResponse();
+        CHostReply* last = testing::Module().Engine().LastResponse();
         ASSERT_NE(last, nullptr);
         last->Clear();
         std::memcpy(last->GetData(), c.reply, std::strlen(c.reply) + 1);
@@ -330,8 +341,8 @@ TEST_F(HostTargetTest, TheOnLineCallbackHearsOfStateChanges) {
     ASSERT_EQ(call("Open"), plat::Status::Ok);
     EXPECT_EQ(result, plat::Variant(std::int32_t{-2}));   // closed, and no host to open
     EXPECT_EQ(onLineCalls, (std::vector<std::int32_t>{0, 0}));
-    EXPECT_EQ(TheHost().OnLineItemText(), "Activate &On-Line");
-    EXPECT_EQ(ModuleCallbacks().Get(7), nullptr);
+    EXPECT_EQ(testing::Module().Engine().OnLineItemText(), "Activate &On-Line");
+    EXPECT_EQ(testing::Module().App().Callbacks().Get(7), nullptr);
 }
 
 TEST_F(HostTargetTest, EveryMemberAnswersWithoutAHost) {

@@ -33,7 +33,7 @@ TEST(NativeHostStation, AStationNameThatIsNotAPlainFileNameIsRefused) {
         SCOPED_TRACE(station);
         testing::WriteSetting(productIni, "Station", station);
         {
-            CNativeHost host(nullptr);
+            CNativeHost host(nullptr, nullptr);
             EXPECT_EQ(host.Station(), "");
         }
         const std::string t = readFile(traceDir / ".log");
@@ -42,7 +42,7 @@ TEST(NativeHostStation, AStationNameThatIsNotAPlainFileNameIsRefused) {
     }
     EXPECT_FALSE(fs::exists(traceDir / ".." / "x.log"));
     testing::WriteSetting(productIni, "Station", "7");
-    EXPECT_EQ(CNativeHost(nullptr).Station(), "7");
+    EXPECT_EQ(CNativeHost(nullptr, nullptr).Station(), "7");
     testing::RemoveFile(productIni);
     testing::RemoveFile(bankIni);
 }

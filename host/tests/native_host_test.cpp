@@ -62,7 +62,7 @@ protected:
 };
 
 TEST_F(NativeHostTest, AMissingConfigurationGivesTheDefaults) {
-    CNativeHost host(nullptr);
+    CNativeHost host(nullptr, nullptr);
     EXPECT_TRUE(host.ShowHostAccept());
     EXPECT_FALSE(host.DayTimeProcessorSetting());
     EXPECT_FALSE(host.SaturdayNoNextDay());
@@ -80,7 +80,7 @@ TEST_F(NativeHostTest, ReadsItsSwitchesFromTheBankSettingsAndTheStationFromThePr
     testing::WriteSetting(bankIni, "Sunday No Next Day", "yes");   // not a number: the default
     const std::string productIni = support::ProductPath(true) + "corvid.ini";
     testing::WriteSetting(productIni, "Station", "123456");
-    CNativeHost host(nullptr);
+    CNativeHost host(nullptr, nullptr);
     testing::RemoveFile(productIni);
     EXPECT_FALSE(host.ShowHostAccept());
     EXPECT_TRUE(host.DayTimeProcessorSetting());
@@ -90,7 +90,7 @@ TEST_F(NativeHostTest, ReadsItsSwitchesFromTheBankSettingsAndTheStationFromThePr
 }
 
 TEST_F(NativeHostTest, FormatAccountKeepsDigitsUnlessSimulating) {
-    CNativeHost host(nullptr);
+    CNativeHost host(nullptr, nullptr);
     EXPECT_EQ(host.FormatAccount("12-345 67", true), "0000000001234567");
     EXPECT_EQ(host.FormatAccount("12-345 67", false), "1234567");
     EXPECT_EQ(host.FormatAccount("12345678901234567890", true), "1234567890123456");
@@ -103,7 +103,7 @@ TEST_F(NativeHostTest, FormatAccountKeepsDigitsUnlessSimulating) {
 }
 
 TEST_F(NativeHostTest, TheCommDescriptionNamesReversalsReentriesAndOverrides) {
-    CNativeHost host(&driver);
+    CNativeHost host(&driver, nullptr);
     host.Record().nReversal = 1;
     host.SetCommDescription("Deposit", 2);
     host.Record().nReversal = 0;
@@ -119,7 +119,7 @@ TEST_F(NativeHostTest, TheCommDescriptionNamesReversalsReentriesAndOverrides) {
 }
 
 TEST_F(NativeHostTest, SendsAndReadsThroughTheTransportWhileOnLine) {
-    CNativeHost host(&driver);
+    CNativeHost host(&driver, nullptr);
 
     EXPECT_EQ(host.SendRequest("REQUEST", 7), 0);
     ASSERT_EQ(fake.calls.size(), 1u);
@@ -141,7 +141,7 @@ TEST_F(NativeHostTest, SendsAndReadsThroughTheTransportWhileOnLine) {
 }
 
 TEST_F(NativeHostTest, CloseClosesTheTransportAndGoesOffLine) {
-    CNativeHost host(&driver);
+    CNativeHost host(&driver, nullptr);
     host.Close();
     ASSERT_EQ(fake.calls.size(), 1u);
     EXPECT_EQ(fake.calls[0].dispid, 4);
@@ -151,7 +151,7 @@ TEST_F(NativeHostTest, CloseClosesTheTransportAndGoesOffLine) {
 
 TEST_F(NativeHostTest, WithoutATransportNothingPretendsToReachAHost) {
     CommDriver unbound;
-    CNativeHost host(&unbound);
+    CNativeHost host(&unbound, nullptr);
     EXPECT_EQ(host.Open(), -2);
     EXPECT_EQ(host.GetStatus(0), -2);
     EXPECT_EQ(unbound.GetType(), "");
@@ -159,13 +159,13 @@ TEST_F(NativeHostTest, WithoutATransportNothingPretendsToReachAHost) {
 }
 
 TEST_F(NativeHostTest, ACommandWithoutAHostCodeIsNeverSent) {
-    CNativeHost host(&driver);
+    CNativeHost host(&driver, nullptr);
     EXPECT_EQ(host.Post(), 1);
     EXPECT_TRUE(fake.calls.empty());
 }
 
 TEST_F(NativeHostTest, OpenHandsTheHostLoginToTheTransport) {
-    CNativeHost host(&driver);
+    CNativeHost host(&driver, nullptr);
     std::memcpy(host.Record().szHostLoginID, "teller7", 8);
     EXPECT_EQ(host.Open(), 0);
     ASSERT_EQ(fake.calls.size(), 1u);

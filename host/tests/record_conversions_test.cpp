@@ -99,9 +99,9 @@ TEST(StoreFill, TerminatesOnlyAShorterText) {
 
 TEST(Overlay, WritesOverTheStartWithoutATerminator) {
     char field[3] = {'0', '0', '0'};
-    Overlay(field, 3, "7", 3);
+    Overlay(field, "7", 3);
     EXPECT_EQ(std::string(field, 3), "700");
-    Overlay(field, 3, "12345", 3);
+    Overlay(field, "12345", 3);
     EXPECT_EQ(std::string(field, 3), "123");
 }
 

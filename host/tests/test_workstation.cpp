@@ -1,7 +1,8 @@
 #include "test_workstation.h"
 
+#include "host_module_root.h"
+
 #include "platform/profile.h"
-#include "host_app.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,11 @@ public:
 
 const bool registered = (::testing::AddGlobalTestEnvironment(new WorkstationEnvironment), true);
 
+CHostModuleRoot& builtRoot() {
+    static CHostModuleRoot root;
+    return root;
+}
+
 }  // namespace
 
 const TestWorkstation& Workstation() {
@@ -43,10 +49,15 @@ const TestWorkstation& Workstation() {
         std::filesystem::current_path(w.productDir);
         // As a module load and start-up do: the application object records the
         // product directory, then switches its profile to Corvid.ini.
-        marten::HostApp().initInstance();
+        builtRoot().App().initInstance();
         return w;
     }();
     return ws;
+}
+
+CHostModuleRoot& Module() {
+    (void)Workstation();   // the settings are in place before the engine reads them
+    return builtRoot();
 }
 
 void WriteSetting(const std::string& file, const std::string& key, const std::string& value) {

@@ -6,6 +6,10 @@
 
 #include <string>
 
+namespace marten {
+class CHostModuleRoot;
+}
+
 namespace marten::testing {
 
 struct TestWorkstation {
@@ -14,6 +18,11 @@ struct TestWorkstation {
 };
 
 const TestWorkstation& Workstation();
+
+// The module's parts as a load and start-up leave them, built on the
+// workstation: the one application object, engine and server side of the
+// test executable.
+CHostModuleRoot& Module();
 
 // Writes key=value into section [Settings] of a file in the Windows directory
 // (a bare name) or at a path.

@@ -4,7 +4,10 @@
 
 #include <cstring>
 
+#include <algorithm>
+#include <set>
 #include <string>
+#include <string_view>
 
 namespace marten {
 namespace {
@@ -61,6 +64,42 @@ TEST(TranRecord, AResetKeepsTheSessionFields) {
     EXPECT_EQ(rec.nReversal, 0);
     EXPECT_EQ(rec.bPenalty, 0);
     EXPECT_EQ(rec.bBalancePrinted, 0);
+}
+
+// Each field of the layout after a reset of a record whose every listed byte
+// was something else: the fields the session owns keep it, every other field
+// takes its fill (the override ID all but its terminator position).
+TEST(TranRecord, AResetGivesEveryFieldOfTheLayoutItsFillAndKeepsTheSessionsFields) {
+    const std::set<std::string_view> session{"bAllToHost",       "szHostLoginID", "szHostLoginPassword",
+                                             "chPBType",         "szPBLastBookDate", "szLastAccount",
+                                             "lResponseTime",    "lTransFlags"};
+    TranRecord rec;
+    char* base = reinterpret_cast<char*>(&rec);
+    for (const FieldLayout& f : kTranRecordLayout.fields) std::memset(base + f.offset, 'x', f.width);
+    rec.Reset();
+    for (const FieldLayout& f : kTranRecordLayout.fields) {
+        SCOPED_TRACE(std::string(f.name));
+        const std::string after(base + f.offset, f.width);
+        if (session.count(f.name)) {
+            EXPECT_EQ(after, std::string(f.width, 'x'));
+            continue;
+        }
+        const std::size_t filled = f.name == "szOverrideID" ? f.width - 1 : f.width;
+        EXPECT_EQ(after, std::string(filled, f.fill) + std::string(f.width - filled, 'x'));
+        EXPECT_TRUE(f.fill == '0' || f.fill == ' ' || f.fill == '\0') << int(f.fill);
+    }
+}
+
+// The layout's table finds each field where the record keeps it.
+TEST(TranRecord, TheLayoutNamesTheRecordsOwnFields) {
+    TranRecord rec;
+    EXPECT_EQ(Field(rec, "szTranAmt").data(), rec.szTranAmt);
+    EXPECT_EQ(Field(rec, "szTranAmt").size(), sizeof rec.szTranAmt);
+    EXPECT_EQ(Field(rec, "szHoldSeqNo").data(), rec.szHoldSeqNo);
+    EXPECT_EQ(Field(rec, "szOverrideID").data(), rec.szOverrideID);
+    EXPECT_EQ(Field(rec, "lTransFlags").data(), reinterpret_cast<char*>(&rec.lTransFlags));
+    EXPECT_EQ(kTranRecordLayout["szTranAmt"].width, 13u);
+    EXPECT_EQ(kTranRecordLayout["szReason"].width, 61u);
 }
 
 TEST(TranRecord, ConstructionStartsTheSessionFields) {

@@ -1,0 +1,21 @@
+#include "host_module_root.h"
+
+#include "host_target.h"
+#include "server_lock.h"
+
+namespace marten {
+
+CHostModuleRoot::CHostModuleRoot()
+    : engine_(&app_.CommTransport(), &app_.Callbacks()),
+      server_(app_) {
+    app_.SetEngine(engine_);
+    server_.addClass({kHostTargetProgId, *plat::ClassId::parse(kHostTargetClassId), [this] { return NewHostTarget(); }});
+    // Unregistering keeps the entries: a reinstall finds them in place.
+    server_.setUnregisterRemoves(false);
+}
+
+plat::Dispatch* CHostModuleRoot::NewHostTarget() {
+    return new CHostTarget(engine_, app_.Callbacks(), app_.CommTransport(), ServerLock(server_));
+}
+
+}  // namespace marten
