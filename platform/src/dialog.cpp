@@ -56,21 +56,11 @@ int Dialog::runModal() {
                 }
         }
         desktop().windowOpened(*this);
-        MessageLoop& loop = messageLoop();
-        while (!ended_) {
-            Message m = loop.get();
-            if (m.id == msg::Quit) {   // the program is quitting: outer loops end too
-                loop.post(m);
-                endDialog(kIdCancel);
-                break;
-            }
-            // The pre-translate hook of the dialog the message is for, else of this one.
-            Dialog* owner = this;
-            if (Window* target = Window::fromHandle(m.window))
-                if (auto* d = dynamic_cast<Dialog*>(target->topLevel()); d && d->running_) owner = d;
-            if (owner->preTranslate(m) || owner->dialogKeys(m)) continue;
-            loop.dispatch(m);
-            translateKey(m);
+        {
+            MessageLoop& loop = messageLoop();
+            const auto filter = loop.pushFilter([this](const Message& m) { return filterMessage(m); });
+            // A Quit ends the dialog with Cancel; it stays queued, so the loops outside end too.
+            if (!loop.pumpUntil([this] { return ended_; })) endDialog(kIdCancel);
         }
         desktop().windowClosed(*this);
         show(false);
@@ -79,6 +69,17 @@ int Dialog::runModal() {
     controls_.clear();
     setFocus(previousFocus ? Window::fromHandle(previousFocus) : nullptr);
     return code_;
+}
+
+bool Dialog::filterMessage(const Message& m) {
+    // A message of another running dialog's windows is for that dialog's
+    // filter, further down the stack; any other message is this one's.
+    if (Window* target = Window::fromHandle(m.window))
+        if (auto* d = dynamic_cast<Dialog*>(target->topLevel()); d && d != this && d->running_) return false;
+    if (preTranslate(m) || dialogKeys(m)) return true;
+    messageLoop().dispatch(m);
+    translateKey(m);
+    return true;
 }
 
 void Dialog::translateKey(const Message& m) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace plat {
@@ -52,6 +53,57 @@ TEST_F(DialogTest, ANestedMessageBoxKeepsTheOuterDialogsTimersRunning) {
     EXPECT_EQ(d.runModal(), 7);
     EXPECT_EQ(d.answer, MessageResult::Ok);
     EXPECT_GE(d.ticks, 3);
+}
+
+// A blocking connect or send pumps inside a dialog's handler: the dialog's
+// keys work there as in its own loop.
+TEST_F(DialogTest, TheDialogKeysWorkInALoopNestedInItsHandler) {
+    class Blocking : public Dialog {
+    public:
+        Blocking() : Dialog(entryTemplate()) {}
+        bool cancelledDuringWait = false;
+
+    protected:
+        void onInitDialog() override { messageLoop().setTimer(handle(), 1, 1000); }
+        void onTimer(std::uint32_t) override {
+            if (waiting_ || ended_) return;
+            waiting_ = true;
+            const std::uint32_t start = plat::clock().tickCount();
+            messageLoop().pumpUntil([&] { return cancelled_ || plat::clock().tickCount() - start > 10000; });
+            waiting_ = false;
+            ended_ = true;
+            cancelledDuringWait = cancelled_;
+            endDialog(cancelled_ ? kIdCancel : 99);
+        }
+        void onCancel() override { cancelled_ = true; }
+
+    private:
+        bool waiting_ = false, ended_ = false, cancelled_ = false;
+    };
+    script("on caption \"Enter Data\"\n  wait 1500\n  key Escape\n");
+    Blocking d;
+    EXPECT_EQ(d.runModal(), kIdCancel);
+    EXPECT_TRUE(d.cancelledDuringWait);
+}
+
+TEST_F(DialogTest, AQuitEndsTheDialogWithCancelAndStaysQueuedForTheLoopsOutside) {
+    // A Quit stays posted for the rest of the process: run it in a child.
+    EXPECT_EXIT(
+        {
+            class Quitting : public Dialog {
+            public:
+                Quitting() : Dialog(entryTemplate()) {}
+
+            protected:
+                void onInitDialog() override { messageLoop().setTimer(handle(), 1, 10); }
+                void onTimer(std::uint32_t) override { messageLoop().post({0, msg::Quit, 0, 0}); }
+            };
+            Quitting d;
+            const int code = d.runModal();
+            const bool queued = messageLoop().peek(msg::Quit, msg::Quit, false).has_value();
+            std::_Exit(code == kIdCancel && queued && !messageLoop().pump(false) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(DialogTest, FocusGoesBackOnlyToAWindowThatStillExists) {

@@ -7,10 +7,12 @@
 // shows the dialog to the desktop and pumps the message loop until
 // endDialog(); modal loops nest.
 //
-// In the loop each message goes first to preTranslate() (a dialog sees every
-// message of its loop, for any window, as the class library's pre-translate
-// hook does), then to the dialog keys (Enter presses the default button,
-// Escape is Cancel, Tab moves the focus), then to its window.
+// While it runs, the dialog is a filter on the message loop's stack: every
+// round, its own or one nested in a handler, gives each message for the
+// dialog's windows, or for no running dialog's, first to preTranslate() (as
+// the class library's pre-translate hook does), then to the dialog keys
+// (Enter presses the default button, Escape is Cancel, Tab moves the focus),
+// then to its window.
 #pragma once
 
 #include "platform/font_metrics.h"
@@ -71,6 +73,7 @@ protected:
     virtual void onTimer(std::uint32_t) {}
 
 private:
+    bool filterMessage(const Message& m);
     bool dialogKeys(const Message& m);
     void translateKey(const Message& m);
     void moveFocus(bool backwards);
