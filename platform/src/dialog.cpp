@@ -4,6 +4,8 @@
 #include "platform/keys.h"
 
 #include <cctype>
+#include <stdexcept>
+#include <string>
 
 namespace plat {
 
@@ -18,25 +20,35 @@ Dialog::~Dialog() = default;
 int Dialog::pixelsX(int dialogUnits) const { return dialogUnits * cellSize(template_.font).cx / 4; }
 int Dialog::pixelsY(int dialogUnits) const { return dialogUnits * cellSize(template_.font).cy / 8; }
 
+std::unique_ptr<Window> makeStandardControl(Window& parent, const ControlTemplate& c, const Rect& r) {
+    switch (c.cls) {
+    case WindowClass::Button: return std::make_unique<ButtonControl>(&parent, c.id, c.text, c.styleBits, r);
+    case WindowClass::Edit: {
+        auto e = std::make_unique<EditControl>(&parent, c.id, c.styleBits, r);
+        e->setText(c.text);
+        return e;
+    }
+    case WindowClass::ComboBox: return std::make_unique<ComboBoxControl>(&parent, c.id, r);
+    default: return std::make_unique<StaticControl>(&parent, c.id, c.text, r, c.cls);
+    }
+}
+
 void Dialog::createControls() {
     controls_.clear();
+    // Made aside, so that a control nobody can make leaves the dialog without
+    // half of its controls.
+    std::vector<std::unique_ptr<Window>> made;
     for (const ControlTemplate& c : template_.controls) {
         Rect r{pixelsX(c.x), pixelsY(c.y), pixelsX(c.x + c.cx), pixelsY(c.y + c.cy)};
-        std::unique_ptr<Window> w;
-        switch (c.cls) {
-        case WindowClass::Button: w = std::make_unique<ButtonControl>(this, c.id, c.text, c.styleBits, r); break;
-        case WindowClass::Edit: {
-            auto e = std::make_unique<EditControl>(this, c.id, c.styleBits, r);
-            e->setText(c.text);
-            w = std::move(e);
-            break;
-        }
-        case WindowClass::ComboBox: w = std::make_unique<ComboBoxControl>(this, c.id, r); break;
-        default: w = std::make_unique<StaticControl>(this, c.id, c.text, r, c.cls); break;
-        }
+        std::unique_ptr<Window> w = template_.factory ? template_.factory(*this, c, r) : nullptr;
+        if (!w && !c.className.empty())
+            throw std::invalid_argument("dialog \"" + template_.caption + "\": no factory makes the control class \"" +
+                                        c.className + "\" (id " + std::to_string(c.id) + ")");
+        if (!w) w = makeStandardControl(*this, c, r);
         w->show(c.visible);
-        controls_.push_back(std::move(w));
+        made.push_back(std::move(w));
     }
+    controls_ = std::move(made);
 }
 
 int Dialog::runModal() {

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
+#include <string>
 
 namespace plat {
 namespace {
@@ -104,6 +106,86 @@ TEST_F(DialogTest, AQuitEndsTheDialogWithCancelAndStaysQueuedForTheLoopsOutside)
             std::_Exit(code == kIdCancel && queued && !messageLoop().pump(false) ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+// A control of a class the platform does not know: it counts the characters
+// typed into it and shows the count.
+class TallyControl : public Window {
+public:
+    TallyControl(Window& parent, const ControlTemplate& entry, const Rect& rect)
+        : Window(WindowClass::Static, &parent, entry.id, "0", entry.styleBits, rect) {}
+    void handleMessage(const Message& m) override {
+        if (m.id == msg::Char) setText(std::to_string(++count_));
+    }
+    bool takesFocus() const override { return true; }
+
+private:
+    int count_ = 0;
+};
+
+DialogTemplate tallyTemplate(ControlFactory factory) {
+    DialogTemplate t;
+    t.caption = "Tally";
+    t.cx = 100;
+    t.cy = 50;
+    t.controls = {
+        {WindowClass::Static, 500, "", 0, 10, 8, 40, 12, true, "tally"},
+        {WindowClass::Button, kIdOk, "OK", style::DefaultButton, 40, 30, 40, 14},
+    };
+    t.factory = std::move(factory);
+    return t;
+}
+
+TEST_F(DialogTest, ATemplatesFactoryPlacesAControlOfAModulesOwnClass) {
+    class TallyDialog : public Dialog {
+    public:
+        TallyDialog()
+            : Dialog(tallyTemplate([](Window& parent, const ControlTemplate& entry,
+                                      const Rect& rect) -> std::unique_ptr<Window> {
+                  if (entry.className != "tally") return nullptr;
+                  return std::make_unique<TallyControl>(parent, entry, rect);
+              })) {}
+        std::string shown;
+        Rect placed;
+
+    protected:
+        void onInitDialog() override { placed = controlAs<TallyControl>(500)->rect(); }
+        void onOK() override {
+            shown = control(500)->text();
+            endDialog(kIdOk);
+        }
+    };
+    script("on caption \"Tally\"\n  type \"abc\"\n  press \"OK\"\n");
+    TallyDialog d;
+    EXPECT_EQ(d.runModal(), kIdOk);   // the platform's own button works beside it
+    EXPECT_EQ(d.shown, "3");          // it had the focus, being the first to take it
+    EXPECT_EQ(d.placed, (Rect{d.pixelsX(10), d.pixelsY(8), d.pixelsX(50), d.pixelsY(20)}));
+    EXPECT_NE(transcriptText().find("{\"id\":500,\"class\":\"static\",\"text\":\"3\""), std::string::npos)
+        << transcriptText();
+}
+
+TEST_F(DialogTest, AControlClassNoFactoryMakesIsAnErrorBeforeAnythingShows) {
+    struct Case {
+        const char* what;
+        ControlFactory factory;
+    };
+    const Case cases[] = {
+        {"no factory", nullptr},
+        {"a factory of other classes",
+         [](Window&, const ControlTemplate&, const Rect&) -> std::unique_ptr<Window> { return nullptr; }},
+    };
+    for (const Case& c : cases) {
+        script("on caption \"Tally\"\n  press \"OK\"\n");
+        Dialog d(tallyTemplate(c.factory));
+        try {
+            d.runModal();
+            ADD_FAILURE() << c.what << ": the dialog ran";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "dialog \"Tally\": no factory makes the control class \"tally\" (id 500)") << c.what;
+        }
+        EXPECT_TRUE(d.children().empty()) << c.what;   // not even the button
+        EXPECT_EQ(transcriptText(), "") << c.what;
+    }
 }
 
 TEST_F(DialogTest, FocusGoesBackOnlyToAWindowThatStillExists) {
