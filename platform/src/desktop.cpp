@@ -1,13 +1,19 @@
 #include "platform/desktop.h"
 
-#include "platform/headless_desktop.h"
 #include "platform/message_loop.h"
+
+#include <utility>
 
 namespace plat {
 
 namespace {
 
-Desktop* current = nullptr;
+Desktop* current = nullptr;   // set for a while
+
+std::unique_ptr<Desktop>& installed() {
+    static std::unique_ptr<Desktop> desktop;
+    return desktop;
+}
 
 // The loop tells whichever desktop is current.
 const bool hooked = [] {
@@ -22,9 +28,11 @@ const bool hooked = [] {
 
 Desktop& desktop() {
     (void)hooked;
-    static HeadlessDesktop* fallback = new HeadlessDesktop({}, nullptr, true);
-    return current ? *current : *fallback;
+    if (current) return *current;
+    return installed() ? *installed() : defaultDesktop();
 }
+
+std::unique_ptr<Desktop> installDesktop(std::unique_ptr<Desktop> d) { return std::exchange(installed(), std::move(d)); }
 
 void setDesktop(Desktop* d) { current = d; }
 

@@ -4,6 +4,8 @@
 #include "platform/keys.h"
 
 #include <cctype>
+#include <stdexcept>
+#include <string>
 
 namespace plat {
 
@@ -18,25 +20,35 @@ Dialog::~Dialog() = default;
 int Dialog::pixelsX(int dialogUnits) const { return dialogUnits * cellSize(template_.font).cx / 4; }
 int Dialog::pixelsY(int dialogUnits) const { return dialogUnits * cellSize(template_.font).cy / 8; }
 
+std::unique_ptr<Window> makeStandardControl(Window& parent, const ControlTemplate& c, const Rect& r) {
+    switch (c.cls) {
+    case WindowClass::Button: return std::make_unique<ButtonControl>(&parent, c.id, c.text, c.styleBits, r);
+    case WindowClass::Edit: {
+        auto e = std::make_unique<EditControl>(&parent, c.id, c.styleBits, r);
+        e->setText(c.text);
+        return e;
+    }
+    case WindowClass::ComboBox: return std::make_unique<ComboBoxControl>(&parent, c.id, r);
+    default: return std::make_unique<StaticControl>(&parent, c.id, c.text, r, c.cls);
+    }
+}
+
 void Dialog::createControls() {
     controls_.clear();
+    // Made aside, so that a control nobody can make leaves the dialog without
+    // half of its controls.
+    std::vector<std::unique_ptr<Window>> made;
     for (const ControlTemplate& c : template_.controls) {
         Rect r{pixelsX(c.x), pixelsY(c.y), pixelsX(c.x + c.cx), pixelsY(c.y + c.cy)};
-        std::unique_ptr<Window> w;
-        switch (c.cls) {
-        case WindowClass::Button: w = std::make_unique<ButtonControl>(this, c.id, c.text, c.styleBits, r); break;
-        case WindowClass::Edit: {
-            auto e = std::make_unique<EditControl>(this, c.id, c.styleBits, r);
-            e->setText(c.text);
-            w = std::move(e);
-            break;
-        }
-        case WindowClass::ComboBox: w = std::make_unique<ComboBoxControl>(this, c.id, r); break;
-        default: w = std::make_unique<StaticControl>(this, c.id, c.text, r, c.cls); break;
-        }
+        std::unique_ptr<Window> w = template_.factory ? template_.factory(*this, c, r) : nullptr;
+        if (!w && !c.className.empty())
+            throw std::invalid_argument("dialog \"" + template_.caption + "\": no factory makes the control class \"" +
+                                        c.className + "\" (id " + std::to_string(c.id) + ")");
+        if (!w) w = makeStandardControl(*this, c, r);
         w->show(c.visible);
-        controls_.push_back(std::move(w));
+        made.push_back(std::move(w));
     }
+    controls_ = std::move(made);
 }
 
 int Dialog::runModal() {
@@ -56,21 +68,11 @@ int Dialog::runModal() {
                 }
         }
         desktop().windowOpened(*this);
-        MessageLoop& loop = messageLoop();
-        while (!ended_) {
-            Message m = loop.get();
-            if (m.id == msg::Quit) {   // the program is quitting: outer loops end too
-                loop.post(m);
-                endDialog(kIdCancel);
-                break;
-            }
-            // The pre-translate hook of the dialog the message is for, else of this one.
-            Dialog* owner = this;
-            if (Window* target = Window::fromHandle(m.window))
-                if (auto* d = dynamic_cast<Dialog*>(target->topLevel()); d && d->running_) owner = d;
-            if (owner->preTranslate(m) || owner->dialogKeys(m)) continue;
-            loop.dispatch(m);
-            translateKey(m);
+        {
+            MessageLoop& loop = messageLoop();
+            const auto filter = loop.pushFilter([this](const Message& m) { return filterMessage(m); });
+            // A Quit ends the dialog with Cancel; it stays queued, so the loops outside end too.
+            if (!loop.pumpUntil([this] { return ended_; })) endDialog(kIdCancel);
         }
         desktop().windowClosed(*this);
         show(false);
@@ -79,6 +81,17 @@ int Dialog::runModal() {
     controls_.clear();
     setFocus(previousFocus ? Window::fromHandle(previousFocus) : nullptr);
     return code_;
+}
+
+bool Dialog::filterMessage(const Message& m) {
+    // A message of another running dialog's windows is for that dialog's
+    // filter, further down the stack; any other message is this one's.
+    if (Window* target = Window::fromHandle(m.window))
+        if (auto* d = dynamic_cast<Dialog*>(target->topLevel()); d && d != this && d->running_) return false;
+    if (preTranslate(m) || dialogKeys(m)) return true;
+    messageLoop().dispatch(m);
+    translateKey(m);
+    return true;
 }
 
 void Dialog::translateKey(const Message& m) {

@@ -272,4 +272,9 @@ void HeadlessDesktop::keyPostedToMainWindow(std::uint32_t key) {
     impl_->write("\"event\":\"key-to-main-window\",\"key\":" + jsonString(vk::nameOf(key)));
 }
 
+Desktop& defaultDesktop() {
+    static auto* fallback = new HeadlessDesktop({}, nullptr, true);   // lives as long as windows may open
+    return *fallback;
+}
+
 }  // namespace plat

@@ -27,6 +27,14 @@ struct Watched {
     MessageLoop::FdHandler handler;
 };
 
+struct StackedFilter {
+    std::uint64_t id;
+    MessageLoop::Filter filter;
+};
+
+// What one round did.
+enum class Round { Quit, Nothing, Descriptors, Message };
+
 // Wrap-safe: has tick `t` reached `due`?
 bool reached(std::uint32_t t, std::uint32_t due) { return static_cast<std::int32_t>(t - due) >= 0; }
 
@@ -41,9 +49,59 @@ struct MessageLoop::State {
     std::vector<Timer> timers;
     std::map<std::pair<int, short>, Watched> fds;   // (descriptor, poll event)
     std::unordered_map<WindowHandle, Handler> windows;
+    std::vector<StackedFilter> filters;   // the newest last
+    std::uint64_t nextFilter = 1;
     std::function<void()> idle;
     std::uint32_t waitLimit = 0;
     bool quit = false;
+
+    std::optional<Message> peek(std::uint32_t first, std::uint32_t last, bool remove) {
+        for (auto it = queue.begin(); it != queue.end(); ++it) {
+            if (!inRange(it->id, first, last)) continue;
+            Message m = *it;
+            if (remove) queue.erase(it);
+            return m;
+        }
+        if (inRange(msg::Timer, first, last)) return dueTimer(remove);
+        return std::nullopt;
+    }
+
+    void dispatch(const Message& m) {
+        auto it = windows.find(m.window);
+        if (it == windows.end()) return;
+        Handler handler = it->second;   // the window may go away while it handles the message
+        handler(m);
+    }
+
+    // Offers the message to the filters, the newest first. A filter may push
+    // and pop filters of its own (a nested modal loop) while it runs.
+    bool filtered(const Message& m) {
+        for (std::size_t i = filters.size(); i-- > 0;) {
+            if (i >= filters.size()) continue;
+            Filter filter = filters[i].filter;
+            if (filter(m)) return true;
+        }
+        return false;
+    }
+
+    // The one round every loop is made of.
+    Round round(bool mayWait) {
+        // A descriptor handler that ran counts as a round: the caller may be
+        // waiting for exactly that (a connect, a send).
+        const bool handled = pollFds(0);
+        std::optional<Message> m = peek(0, 0, true);
+        if (!m && !handled && mayWait) {
+            wait();
+            m = peek(0, 0, true);
+        }
+        if (!m) return quit ? Round::Quit : handled ? Round::Descriptors : Round::Nothing;
+        if (m->id == msg::Quit) {
+            queue.push_front(*m);   // outer loops end too
+            return Round::Quit;
+        }
+        if (!filtered(*m)) dispatch(*m);
+        return Round::Message;
+    }
 
     // The first due timer, as a message; rescheduled when taken.
     std::optional<Message> dueTimer(bool take) {
@@ -102,8 +160,22 @@ struct MessageLoop::State {
     }
 };
 
-MessageLoop::MessageLoop() : state_(new State) {}
-MessageLoop::~MessageLoop() { delete state_; }
+MessageLoop::MessageLoop() : state_(std::make_unique<State>()) {}
+MessageLoop::~MessageLoop() = default;
+
+MessageLoop::FilterScope::FilterScope(FilterScope&& other) noexcept : loop_(other.loop_), id_(other.id_) {
+    other.loop_ = nullptr;
+}
+
+MessageLoop::FilterScope::~FilterScope() {
+    if (loop_) std::erase_if(loop_->state_->filters, [&](const StackedFilter& f) { return f.id == id_; });
+}
+
+MessageLoop::FilterScope MessageLoop::pushFilter(Filter filter) {
+    const std::uint64_t id = state_->nextFilter++;
+    state_->filters.push_back({id, std::move(filter)});
+    return FilterScope(*this, id);
+}
 
 void MessageLoop::post(const Message& m) {
     if (m.id == msg::Quit) state_->quit = true;
@@ -111,65 +183,25 @@ void MessageLoop::post(const Message& m) {
 }
 
 std::optional<Message> MessageLoop::peek(std::uint32_t first, std::uint32_t last, bool remove) {
-    auto& q = state_->queue;
-    for (auto it = q.begin(); it != q.end(); ++it) {
-        if (!inRange(it->id, first, last)) continue;
-        Message m = *it;
-        if (remove) q.erase(it);
-        return m;
-    }
-    if (inRange(msg::Timer, first, last)) return state_->dueTimer(remove);
-    return std::nullopt;
+    return state_->peek(first, last, remove);
 }
 
 Message MessageLoop::get() {
     for (;;) {
         state_->pollFds(0);
-        if (auto m = peek(0, 0, true)) return *m;
+        if (auto m = state_->peek(0, 0, true)) return *m;
         state_->wait();
     }
 }
 
-void MessageLoop::dispatch(const Message& m) {
-    auto it = state_->windows.find(m.window);
-    if (it == state_->windows.end()) return;
-    Handler handler = it->second;   // the window may go away while it handles the message
-    handler(m);
-}
+void MessageLoop::dispatch(const Message& m) { state_->dispatch(m); }
 
-bool MessageLoop::pump(bool wait) {
-    // A descriptor handler that ran counts as a round: the caller may be
-    // waiting for exactly that (a connect, a send).
-    bool handled = state_->pollFds(0);
-    std::optional<Message> m = peek(0, 0, true);
-    if (!m && !handled && wait) {
-        state_->wait();
-        m = peek(0, 0, true);
-    }
-    if (!m) return !state_->quit;
-    if (m->id == msg::Quit) {
-        state_->queue.push_front(*m);   // outer loops end too
-        return false;
-    }
-    dispatch(*m);
-    return true;
-}
+bool MessageLoop::pump(bool wait) { return state_->round(wait) != Round::Quit; }
 
 std::size_t MessageLoop::dispatchPending() {
     std::size_t count = 0;
-    state_->pollFds(0);
     // Bounded: a handler that keeps posting must not hold the caller for ever.
-    for (std::size_t round = 0; round < 10000; ++round) {
-        std::optional<Message> m = peek(0, 0, true);
-        if (!m) break;
-        if (m->id == msg::Quit) {
-            state_->queue.push_front(*m);
-            break;
-        }
-        dispatch(*m);
-        ++count;
-        state_->pollFds(0);
-    }
+    while (count < 10000 && state_->round(false) == Round::Message) ++count;
     return count;
 }
 

@@ -1,81 +1,22 @@
 #include "platform/dialog.h"
 
-#include "platform/clock.h"
-#include "platform/headless_desktop.h"
-#include "platform/keys.h"
 #include "platform/message_box.h"
+#include "scripted_desktop.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
-#include <cstdio>
-#include <optional>
+#include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace plat {
 namespace {
 
-DialogTemplate entryTemplate() {
-    DialogTemplate t;
-    t.caption = "Enter Data";
-    t.cx = 200;
-    t.cy = 60;
-    t.controls = {
-        {WindowClass::Static, 100, "Name:", 0, 7, 7, 40, 8},
-        {WindowClass::Edit, 1000, "", style::EditUppercase, 50, 7, 100, 12},
-        {WindowClass::Edit, 1001, "", style::EditPassword, 50, 22, 100, 12},
-        {WindowClass::Button, kIdOk, "OK", style::DefaultButton, 150, 40, 40, 14},
-        {WindowClass::Button, kIdCancel, "Cancel", 0, 100, 40, 40, 14},
-    };
-    return t;
-}
+using testing::EntryDialog;
+using testing::entryTemplate;
 
-class EntryDialog : public Dialog {
-public:
-    EntryDialog() : Dialog(entryTemplate()) {}
-    std::string name, password;
-
-protected:
-    void onInitDialog() override { controlAs<EditControl>(1000)->setLimit(5); }
-    void onOK() override {
-        name = control(1000)->text();
-        password = control(1001)->text();
-        endDialog(kIdOk);
-    }
-};
-
-// Runs a dialog under a headless desktop driven by a script, on a manual
-// clock, and keeps the transcript.
-class DialogTest : public ::testing::Test {
-protected:
-    DialogTest() { setClock(&clock); }
-    ~DialogTest() override {
-        setDesktop(nullptr);
-        setClock(nullptr);
-        if (transcript) std::fclose(transcript);
-    }
-
-    void script(const char* text) {
-        auto rules = parseUiScript(text);
-        ASSERT_TRUE(rules) << rules.error().message;
-        transcript = std::tmpfile();
-        desk = std::make_unique<HeadlessDesktop>(std::move(rules.value()), transcript);
-        setDesktop(desk.get());
-    }
-
-    std::string transcriptText() {
-        std::fflush(transcript);
-        std::rewind(transcript);
-        std::string out;
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, transcript)) out.append(buf, n);
-        return out;
-    }
-
-    ManualClock clock;
-    std::FILE* transcript = nullptr;
-    std::unique_ptr<HeadlessDesktop> desk;
-};
+class DialogTest : public testing::ScriptedDesktopTest {};
 
 TEST_F(DialogTest, TemplatesAreLaidOutInDialogUnitsOfTheirFont) {
     EntryDialog d;
@@ -86,24 +27,6 @@ TEST_F(DialogTest, TemplatesAreLaidOutInDialogUnitsOfTheirFont) {
     EXPECT_EQ(textExtent({"Courier", 10}, "12345"), (Size{40, 16}));
 }
 
-TEST_F(DialogTest, AScriptTypesIntoTheFieldsAndPressesOK) {
-    script(R"(on caption "Enter Data"
-  type "abcdefg"
-  key Tab
-  type "secret"
-  press "OK")");
-    EntryDialog d;
-    EXPECT_EQ(d.runModal(), kIdOk);
-    EXPECT_EQ(d.name, "ABCDE");   // upper-case style, limit 5
-    EXPECT_EQ(d.password, "secret");
-    std::string t = transcriptText();
-    EXPECT_NE(t.find("\"event\":\"open\""), std::string::npos);
-    EXPECT_NE(t.find("\"event\":\"beep\""), std::string::npos);    // the sixth letter was refused
-    EXPECT_EQ(t.find("secret"), std::string::npos);                // a password field shows stars
-    EXPECT_NE(t.find("\"text\":\"******\""), std::string::npos);
-    EXPECT_NE(t.find("\"event\":\"close\",\"window\""), std::string::npos);
-}
-
 TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
     script("on caption \"Enter Data\"\n  key Enter\n");
     EntryDialog first;
@@ -111,32 +34,6 @@ TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscapeCancels) {
     script("on caption \"Enter Data\"\n  key Escape\n");
     EntryDialog second;
     EXPECT_EQ(second.runModal(), kIdCancel);
-}
-
-TEST_F(DialogTest, WaitLetsTimePassOnTheDrivenClock) {
-    script("on caption \"Enter Data\"\n  wait 6000\n  press \"Cancel\"\n");
-    std::uint32_t start = clock.tickCount();
-    EntryDialog d;
-    EXPECT_EQ(d.runModal(), kIdCancel);
-    EXPECT_GE(clock.tickCount() - start, 6000u);
-}
-
-TEST_F(DialogTest, AMessageBoxWithoutARuleTakesItsDefaultButton) {
-    script("on caption \"Nothing like this\"\n  key Enter\n");
-    MessageResult r = messageBox({"Couldn't connect to host", "Error", MessageIcon::Stop, MessageButtons::YesNo, 1});
-    EXPECT_EQ(r, MessageResult::No);
-    std::string t = transcriptText();
-    EXPECT_NE(t.find("\"class\":\"messagebox\",\"caption\":\"Error\",\"text\":\"Couldn't connect to host\","
-                     "\"icon\":\"stop\",\"buttons\":[\"Yes\",\"No\"]"),
-              std::string::npos)
-        << t;
-    EXPECT_NE(t.find("\"answer\":\"No\""), std::string::npos) << t;
-}
-
-TEST_F(DialogTest, AScriptAnswersAMessageBoxByItsText) {
-    script("on text \"Retry?\"\n  press \"Retry\"\n");
-    EXPECT_EQ(messageBox({"Retry?", "Question", MessageIcon::Question, MessageButtons::AbortRetryIgnore, 0}),
-              MessageResult::Retry);
 }
 
 TEST_F(DialogTest, ANestedMessageBoxKeepsTheOuterDialogsTimersRunning) {
@@ -160,108 +57,136 @@ TEST_F(DialogTest, ANestedMessageBoxKeepsTheOuterDialogsTimersRunning) {
     EXPECT_GE(d.ticks, 3);
 }
 
-TEST(UiScript, ReportsTheLineOfAMistake) {
-    struct Case {
-        const char* script;
-        const char* message;
-    };
-    for (const Case& c : {
-             Case{"press \"OK\"", "line 1: \"press\" comes before any \"on\" rule"},
-             Case{"on caption \"A\"\n  key Hyper", "line 2: unknown key \"Hyper\""},
-             Case{"on caption \"A\n", "line 1: unterminated string after caption"},
-             Case{"on\n", "line 1: a rule needs a caption, a text or a class to match"},
-             Case{"on caption \"A\"\n\n  wait soon", "line 3: wait needs a number of milliseconds"},
-             Case{"on caption \"A\"\n  jump", "line 2: unknown action \"jump\""},
-         }) {
-        auto r = parseUiScript(c.script);
-        ASSERT_FALSE(r) << c.script;
-        EXPECT_NE(r.error().message.find(c.message), std::string::npos) << r.error().message;
-    }
-}
+// A blocking connect or send pumps inside a dialog's handler: the dialog's
+// keys work there as in its own loop.
+TEST_F(DialogTest, TheDialogKeysWorkInALoopNestedInItsHandler) {
+    class Blocking : public Dialog {
+    public:
+        Blocking() : Dialog(entryTemplate()) {}
+        bool cancelledDuringWait = false;
 
-TEST(UiScript, FunctionKeysAreF1ToF24AndNoOtherSpelling) {
-    struct Case {
-        const char* name;
-        std::optional<std::uint32_t> key;
-    };
-    for (const Case& c : {
-             Case{"F1", vk::F1},
-             Case{"f12", vk::F12},
-             Case{"F13", vk::F1 + 12},
-             Case{"F24", vk::F24},
-             Case{"F0", std::nullopt},
-             Case{"F25", std::nullopt},
-             Case{"F01", std::nullopt},
-             Case{"F+1", std::nullopt},
-             Case{"F-1", std::nullopt},
-             Case{"F 1", std::nullopt},
-             Case{"F1 ", std::nullopt},
-             Case{"F", 'F'},   // the letter
-             Case{"F4294967297", std::nullopt},   // wraps to 1 in 32 bits
-             Case{"F99999999999999999999", std::nullopt},
-         }) {
-        EXPECT_EQ(vk::fromName(c.name), c.key) << c.name;
-        std::string upper = c.name;
-        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        if (c.key) {
-            EXPECT_EQ(vk::nameOf(*c.key), upper);
+    protected:
+        void onInitDialog() override { messageLoop().setTimer(handle(), 1, 1000); }
+        void onTimer(std::uint32_t) override {
+            if (waiting_ || ended_) return;
+            waiting_ = true;
+            const std::uint32_t start = plat::clock().tickCount();
+            messageLoop().pumpUntil([&] { return cancelled_ || plat::clock().tickCount() - start > 10000; });
+            waiting_ = false;
+            ended_ = true;
+            cancelledDuringWait = cancelled_;
+            endDialog(cancelled_ ? kIdCancel : 99);
         }
+        void onCancel() override { cancelled_ = true; }
+
+    private:
+        bool waiting_ = false, ended_ = false, cancelled_ = false;
+    };
+    script("on caption \"Enter Data\"\n  wait 1500\n  key Escape\n");
+    Blocking d;
+    EXPECT_EQ(d.runModal(), kIdCancel);
+    EXPECT_TRUE(d.cancelledDuringWait);
+}
+
+TEST_F(DialogTest, AQuitEndsTheDialogWithCancelAndStaysQueuedForTheLoopsOutside) {
+    // A Quit stays posted for the rest of the process: run it in a child.
+    EXPECT_EXIT(
+        {
+            class Quitting : public Dialog {
+            public:
+                Quitting() : Dialog(entryTemplate()) {}
+
+            protected:
+                void onInitDialog() override { messageLoop().setTimer(handle(), 1, 10); }
+                void onTimer(std::uint32_t) override { messageLoop().post({0, msg::Quit, 0, 0}); }
+            };
+            Quitting d;
+            const int code = d.runModal();
+            const bool queued = messageLoop().peek(msg::Quit, msg::Quit, false).has_value();
+            std::_Exit(code == kIdCancel && queued && !messageLoop().pump(false) ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A control of a class the platform does not know: it counts the characters
+// typed into it and shows the count.
+class TallyControl : public Window {
+public:
+    TallyControl(Window& parent, const ControlTemplate& entry, const Rect& rect)
+        : Window(WindowClass::Static, &parent, entry.id, "0", entry.styleBits, rect) {}
+    void handleMessage(const Message& m) override {
+        if (m.id == msg::Char) setText(std::to_string(++count_));
     }
-    auto r = parseUiScript("on caption \"A\"\n  key F4294967297\n");
-    ASSERT_FALSE(r);
-    EXPECT_NE(r.error().message.find("UI script line 2: unknown key \"F4294967297\""), std::string::npos)
-        << r.error().message;
+    bool takesFocus() const override { return true; }
+
+private:
+    int count_ = 0;
+};
+
+DialogTemplate tallyTemplate(ControlFactory factory) {
+    DialogTemplate t;
+    t.caption = "Tally";
+    t.cx = 100;
+    t.cy = 50;
+    t.controls = {
+        {WindowClass::Static, 500, "", 0, 10, 8, 40, 12, true, "tally"},
+        {WindowClass::Button, kIdOk, "OK", style::DefaultButton, 40, 30, 40, 14},
+    };
+    t.factory = std::move(factory);
+    return t;
 }
 
-TEST(UiScript, ReadsRulesAndActions) {
-    auto r = parseUiScript("# comment\non text \"not responding\" repeat\n  key Shift+Tab Q F2\n  focus 1000\n");
-    ASSERT_TRUE(r) << r.error().message;
-    ASSERT_EQ(r.value().size(), 1u);
-    const UiRule& rule = r.value()[0];
-    EXPECT_EQ(rule.text, "not responding");
-    EXPECT_TRUE(rule.repeat);
-    ASSERT_EQ(rule.actions.size(), 2u);
-    EXPECT_EQ(rule.actions[0].keys, (std::vector<std::uint32_t>{vk::Tab, 'Q', vk::F2}));
-    EXPECT_EQ(rule.actions[0].shifted, (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(rule.actions[1].number, 1000);
-    EXPECT_EQ(withoutMnemonic("&Quit"), "Quit");
+TEST_F(DialogTest, ATemplatesFactoryPlacesAControlOfAModulesOwnClass) {
+    class TallyDialog : public Dialog {
+    public:
+        TallyDialog()
+            : Dialog(tallyTemplate([](Window& parent, const ControlTemplate& entry,
+                                      const Rect& rect) -> std::unique_ptr<Window> {
+                  if (entry.className != "tally") return nullptr;
+                  return std::make_unique<TallyControl>(parent, entry, rect);
+              })) {}
+        std::string shown;
+        Rect placed;
+
+    protected:
+        void onInitDialog() override { placed = controlAs<TallyControl>(500)->rect(); }
+        void onOK() override {
+            shown = control(500)->text();
+            endDialog(kIdOk);
+        }
+    };
+    script("on caption \"Tally\"\n  type \"abc\"\n  press \"OK\"\n");
+    TallyDialog d;
+    EXPECT_EQ(d.runModal(), kIdOk);   // the platform's own button works beside it
+    EXPECT_EQ(d.shown, "3");          // it had the focus, being the first to take it
+    EXPECT_EQ(d.placed, (Rect{d.pixelsX(10), d.pixelsY(8), d.pixelsX(50), d.pixelsY(20)}));
+    EXPECT_NE(transcriptText().find("{\"id\":500,\"class\":\"static\",\"text\":\"3\""), std::string::npos)
+        << transcriptText();
 }
 
-}  // namespace
-}  // namespace plat
-
-namespace plat {
-namespace {
-
-TEST_F(DialogTest, TypingAfterTheTextWasSetShorterStaysInsideIt) {
-    EditControl edit(nullptr, 1, 0, {});
-    edit.setText("0123456789");
-    edit.setSelection(10, 10);
-    edit.setText("ab");   // set by the program: the caret is now past the end
-    edit.typeChar('c');
-    EXPECT_EQ(edit.text(), "abc");
-    Message back{edit.handle(), msg::KeyDown, vk::Back, 0};
-    edit.setText("x");
-    edit.handleMessage(back);
-    EXPECT_EQ(edit.text(), "");
+TEST_F(DialogTest, AControlClassNoFactoryMakesIsAnErrorBeforeAnythingShows) {
+    struct Case {
+        const char* what;
+        ControlFactory factory;
+    };
+    const Case cases[] = {
+        {"no factory", nullptr},
+        {"a factory of other classes",
+         [](Window&, const ControlTemplate&, const Rect&) -> std::unique_ptr<Window> { return nullptr; }},
+    };
+    for (const Case& c : cases) {
+        script("on caption \"Tally\"\n  press \"OK\"\n");
+        Dialog d(tallyTemplate(c.factory));
+        try {
+            d.runModal();
+            ADD_FAILURE() << c.what << ": the dialog ran";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_STREQ(e.what(), "dialog \"Tally\": no factory makes the control class \"tally\" (id 500)") << c.what;
+        }
+        EXPECT_TRUE(d.children().empty()) << c.what;   // not even the button
+        EXPECT_EQ(transcriptText(), "") << c.what;
+    }
 }
-
-TEST_F(DialogTest, ADefaultButtonOutsideTheSetIsTheFirstButton) {
-    script("on caption \"Nothing like this\"\n  key Enter\n");
-    EXPECT_EQ(messageBox({"Really?", "Question", MessageIcon::Question, MessageButtons::YesNo, 7}), MessageResult::Yes);
-}
-
-TEST_F(DialogTest, TheTranscriptGivesWindowsTextAsItsCharacters) {
-    script("on caption \"Nothing like this\"\n  key Enter\n");
-    messageBox({"Fee: \x80" "5", "Fee", MessageIcon::None, MessageButtons::Ok, 0});
-    EXPECT_NE(transcriptText().find("Fee: \\u20AC5"), std::string::npos) << transcriptText();
-}
-
-}  // namespace
-}  // namespace plat
-
-namespace plat {
-namespace {
 
 TEST_F(DialogTest, FocusGoesBackOnlyToAWindowThatStillExists) {
     class Closing : public Dialog {

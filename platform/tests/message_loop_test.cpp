@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -99,6 +100,39 @@ TEST_F(MessageLoopTest, DispatchPendingDeliversWhatIsReadyWithoutWaiting) {
     EXPECT_EQ(delivered, 2);
     close(pipeFds[0]);
     close(pipeFds[1]);
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST_F(MessageLoopTest, FiltersSeeEachMessageNewestFirstUntilOneTakesIt) {
+    int delivered = 0;
+    loop.setWindowHandler(kWindow, [&](const Message&) { ++delivered; });
+    std::vector<std::string> seen;
+    const auto outer = loop.pushFilter([&](const Message& m) {
+        seen.push_back("outer");
+        return m.wParam == 1;
+    });
+    {
+        const auto inner = loop.pushFilter([&](const Message& m) {
+            seen.push_back("inner");
+            return m.wParam == 2;
+        });
+        loop.post({kWindow, msg::User, 2, 0});   // the inner one takes it
+        loop.post({kWindow, msg::User, 1, 0});   // the outer one does
+        loop.post({kWindow, msg::User, 3, 0});   // nobody: its window gets it
+        EXPECT_EQ(loop.dispatchPending(), 3u);
+        EXPECT_EQ(seen, (std::vector<std::string>{"inner", "inner", "outer", "inner", "outer"}));
+        EXPECT_EQ(delivered, 1);
+    }
+    seen.clear();
+    loop.post({kWindow, msg::User, 2, 0});
+    ASSERT_TRUE(loop.pump(false));
+    EXPECT_EQ(seen, (std::vector<std::string>{"outer"}));   // the inner one left with its scope
+    EXPECT_EQ(delivered, 2);
 }
 
 }  // namespace

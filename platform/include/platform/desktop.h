@@ -3,13 +3,18 @@
 //
 // The layer reports every top-level window as it opens, changes and closes,
 // every beep, and every key the application posts to its main window. The
-// only desktop so far is the headless one (headless_desktop.h); until one is
-// installed, a headless desktop without a script stands in: it records
-// nothing, prints each message box to standard error and answers it with its
-// default button, and lets dialogs wait.
+// program chooses the desktop: it installs the one it wants at start. Until
+// it does, the default stands in, a headless desktop without a script
+// (headless_desktop.h): it records nothing, prints each message box to
+// standard error and answers it with its default button, and lets dialogs
+// wait.
+//
+// Rules: user-interface thread only; change the desktop while no window is
+// up.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 namespace plat {
 
@@ -33,8 +38,21 @@ public:
 // The handle on which a desktop sets its own timers.
 inline constexpr std::uint32_t kDesktopWindow = 1;
 
+// The desktop in use: the one set for a while, else the one installed, else
+// the default.
 Desktop& desktop();
-void setDesktop(Desktop* desktop);   // nullptr: back to the default
+
+// Installs the program's desktop, which the layer keeps until another is
+// installed; answers the one it replaces (nullptr: the default). nullptr:
+// back to the default.
+std::unique_ptr<Desktop> installDesktop(std::unique_ptr<Desktop> desktop);
+
+// A desktop for a while, over the installed one (a test's, a run's); the
+// caller keeps it alive until it sets nullptr again.
+void setDesktop(Desktop* desktop);
+
+// The default desktop (made on first use by the headless desktop's unit).
+Desktop& defaultDesktop();
 
 // Posts a key-down to the application's main window.
 void postKeyToMainWindow(std::uint32_t key);

@@ -5,17 +5,22 @@
 // font's base units (x · baseX / 4, y · baseY / 8; "MS Sans Serif" 8 pt has
 // base units 6 × 13). runModal() creates the controls, runs onInitDialog(),
 // shows the dialog to the desktop and pumps the message loop until
-// endDialog(); modal loops nest.
+// endDialog(); modal loops nest. The platform makes its own controls (static,
+// button, edit, drop-down list, icon); a template's control factory makes a
+// module's own (a masked edit, a bitmap) without the platform knowing them.
 //
-// In the loop each message goes first to preTranslate() (a dialog sees every
-// message of its loop, for any window, as the class library's pre-translate
-// hook does), then to the dialog keys (Enter presses the default button,
-// Escape is Cancel, Tab moves the focus), then to its window.
+// While it runs, the dialog is a filter on the message loop's stack: every
+// round, its own or one nested in a handler, gives each message for the
+// dialog's windows, or for no running dialog's, first to preTranslate() (as
+// the class library's pre-translate hook does), then to the dialog keys
+// (Enter presses the default button, Escape is Cancel, Tab moves the focus),
+// then to its window.
 #pragma once
 
 #include "platform/font_metrics.h"
 #include "platform/window.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,13 +37,27 @@ struct ControlTemplate {
     std::uint32_t styleBits = 0;
     int x = 0, y = 0, cx = 0, cy = 0;   // dialog units
     bool visible = true;
+    // A control class of the module's own, made by the template's factory;
+    // empty: the platform's control of class `cls`.
+    std::string className{};
 };
+
+// Makes the control a template entry asks for, as a child of `parent` at
+// `rect` (pixels in the parent); nullptr when it is no class the factory makes.
+using ControlFactory =
+    std::function<std::unique_ptr<Window>(Window& parent, const ControlTemplate& entry, const Rect& rect)>;
+
+// The platform's own controls, by the entry's WindowClass.
+std::unique_ptr<Window> makeStandardControl(Window& parent, const ControlTemplate& entry, const Rect& rect);
 
 struct DialogTemplate {
     std::string caption;   // may be empty: a box without a caption
     int cx = 0, cy = 0;    // dialog units
     FontSpec font{"MS Sans Serif", 8};
     std::vector<ControlTemplate> controls;
+    // Asked first for each control; what it does not make, and only an entry
+    // without a className, makeStandardControl() makes.
+    ControlFactory factory;
 };
 
 class Dialog : public Window {
@@ -46,7 +65,9 @@ public:
     explicit Dialog(DialogTemplate tpl, WindowClass cls = WindowClass::Dialog);
     ~Dialog() override;
 
-    // Runs the dialog until endDialog(); returns its code.
+    // Runs the dialog until endDialog(); returns its code. Throws
+    // std::invalid_argument, before anything is shown, for a control whose
+    // className no factory makes.
     int runModal();
     void endDialog(int code);
     bool running() const { return running_; }
@@ -71,6 +92,7 @@ protected:
     virtual void onTimer(std::uint32_t) {}
 
 private:
+    bool filterMessage(const Message& m);
     bool dialogKeys(const Message& m);
     void translateKey(const Message& m);
     void moveFocus(bool backwards);

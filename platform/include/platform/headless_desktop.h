@@ -6,7 +6,8 @@
 // each control's text and visible and enabled states, message boxes with
 // their text, icon, buttons and the answer given, the actions it took, beeps,
 // and keys posted to the application's main window. Without a rule a message
-// box takes its default button and a dialog waits.
+// box takes its default button and a dialog waits. One without rules or
+// transcript, echoing message boxes, is the layer's default desktop.
 //
 // Rules: install it on the user-interface thread before any window opens and
 // keep it alive while windows may open. Its actions run from the message

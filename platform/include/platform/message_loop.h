@@ -5,7 +5,9 @@
 // "pump until": pump() runs one round (deliver a queued message, a due timer
 // or a socket event, or wait for one), pumpUntil() repeats it until a
 // condition holds. Rounds nest: a modal dialog pumps inside a call that was
-// itself made from a message.
+// itself made from a message. A modal loop is "push a message filter, then
+// pumpUntil": the filters are a stack, and every round, at any depth, offers
+// each message to them, the newest first, before it dispatches it.
 //
 // Rules: one thread only (the thread that first asks for the loop). The loop
 // waits in poll() on its watched descriptors and the next timer; it never
@@ -17,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace plat {
@@ -56,6 +59,24 @@ class MessageLoop {
 public:
     using Handler = std::function<void(const Message&)>;
     using FdHandler = std::function<void(int fd, short revents)>;
+    // Sees a message before it is dispatched; true when it took the message
+    // (the round then does not dispatch it).
+    using Filter = std::function<bool(const Message&)>;
+
+    // A filter on the stack for as long as this object lives.
+    class FilterScope {
+    public:
+        FilterScope(FilterScope&& other) noexcept;
+        FilterScope& operator=(FilterScope&&) = delete;
+        FilterScope(const FilterScope&) = delete;
+        ~FilterScope();
+
+    private:
+        friend class MessageLoop;
+        FilterScope(MessageLoop& loop, std::uint64_t id) : loop_(&loop), id_(id) {}
+        MessageLoop* loop_;
+        std::uint64_t id_;
+    };
 
     // Appends a message to the queue.
     void post(const Message& m);
@@ -67,17 +88,22 @@ public:
     // Waits for a message and returns it (not dispatched).
     Message get();
 
-    // Hands a message to its window (or to the thread's handler for window 0).
+    // Hands a message to its window (or to the thread's handler for window 0),
+    // past the filters.
     void dispatch(const Message& m);
 
-    // One round: dispatch everything that is queued or due; when nothing was
-    // and `wait` is set, wait for something first. Returns false once Quit has
-    // been posted (the Quit stays queued for outer loops).
+    // Puts a filter on top of the stack; it comes off when the scope ends.
+    [[nodiscard]] FilterScope pushFilter(Filter filter);
+
+    // One round: run the handlers of ready descriptors, then take one queued
+    // message or due timer, offer it to the filters and dispatch it; when
+    // there was nothing and `wait` is set, wait for something first. Returns
+    // false once Quit has been posted (the Quit stays queued for outer loops).
     bool pump(bool wait = true);
 
-    // Delivers what is ready now (socket events, queued messages, due timers)
-    // without waiting; returns how many messages it dispatched. What a client
-    // does between two calls, so that notifications are not left undelivered.
+    // Rounds without waiting, while they deliver messages; returns how many
+    // they delivered. What a client does between two calls, so that
+    // notifications are not left undelivered.
     std::size_t dispatchPending();
 
     template <class Done>
@@ -119,7 +145,7 @@ public:
 
 private:
     struct State;
-    State* state_;
+    std::unique_ptr<State> state_;
 };
 
 // The user-interface thread's loop.

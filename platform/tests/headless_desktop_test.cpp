@@ -1,0 +1,50 @@
+#include "platform/headless_desktop.h"
+
+#include "platform/message_box.h"
+#include "scripted_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace plat {
+namespace {
+
+using testing::EntryDialog;
+
+class HeadlessDesktopTest : public testing::ScriptedDesktopTest {};
+
+TEST_F(HeadlessDesktopTest, AScriptTypesIntoTheFieldsAndPressesOK) {
+    script(R"(on caption "Enter Data"
+  type "abcdefg"
+  key Tab
+  type "secret"
+  press "OK")");
+    EntryDialog d;
+    EXPECT_EQ(d.runModal(), kIdOk);
+    EXPECT_EQ(d.name, "ABCDE");   // upper-case style, limit 5
+    EXPECT_EQ(d.password, "secret");
+    std::string t = transcriptText();
+    EXPECT_NE(t.find("\"event\":\"open\""), std::string::npos);
+    EXPECT_NE(t.find("\"event\":\"beep\""), std::string::npos);    // the sixth letter was refused
+    EXPECT_EQ(t.find("secret"), std::string::npos);                // a password field shows stars
+    EXPECT_NE(t.find("\"text\":\"******\""), std::string::npos);
+    EXPECT_NE(t.find("\"event\":\"close\",\"window\""), std::string::npos);
+}
+
+TEST_F(HeadlessDesktopTest, WaitLetsTimePassOnTheDrivenClock) {
+    script("on caption \"Enter Data\"\n  wait 6000\n  press \"Cancel\"\n");
+    std::uint32_t start = clock.tickCount();
+    EntryDialog d;
+    EXPECT_EQ(d.runModal(), kIdCancel);
+    EXPECT_GE(clock.tickCount() - start, 6000u);
+}
+
+TEST_F(HeadlessDesktopTest, TheTranscriptGivesWindowsTextAsItsCharacters) {
+    script("on caption \"Nothing like this\"\n  key Enter\n");
+    messageBox({"Fee: \x80" "5", "Fee", MessageIcon::None, MessageButtons::Ok, 0});
+    EXPECT_NE(transcriptText().find("Fee: \\u20AC5"), std::string::npos) << transcriptText();
+}
+
+}  // namespace
+}  // namespace plat

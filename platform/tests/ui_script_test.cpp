@@ -1,0 +1,83 @@
+#include "platform/ui_script.h"
+
+#include "platform/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+TEST(UiScript, ReportsTheLineOfAMistake) {
+    struct Case {
+        const char* script;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"press \"OK\"", "line 1: \"press\" comes before any \"on\" rule"},
+             Case{"on caption \"A\"\n  key Hyper", "line 2: unknown key \"Hyper\""},
+             Case{"on caption \"A\n", "line 1: unterminated string after caption"},
+             Case{"on\n", "line 1: a rule needs a caption, a text or a class to match"},
+             Case{"on caption \"A\"\n\n  wait soon", "line 3: wait needs a number of milliseconds"},
+             Case{"on caption \"A\"\n  jump", "line 2: unknown action \"jump\""},
+         }) {
+        auto r = parseUiScript(c.script);
+        ASSERT_FALSE(r) << c.script;
+        EXPECT_NE(r.error().message.find(c.message), std::string::npos) << r.error().message;
+    }
+}
+
+TEST(UiScript, FunctionKeysAreF1ToF24AndNoOtherSpelling) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint32_t> key;
+    };
+    for (const Case& c : {
+             Case{"F1", vk::F1},
+             Case{"f12", vk::F12},
+             Case{"F13", vk::F1 + 12},
+             Case{"F24", vk::F24},
+             Case{"F0", std::nullopt},
+             Case{"F25", std::nullopt},
+             Case{"F01", std::nullopt},
+             Case{"F+1", std::nullopt},
+             Case{"F-1", std::nullopt},
+             Case{"F 1", std::nullopt},
+             Case{"F1 ", std::nullopt},
+             Case{"F", 'F'},   // the letter
+             Case{"F4294967297", std::nullopt},   // wraps to 1 in 32 bits
+             Case{"F99999999999999999999", std::nullopt},
+         }) {
+        EXPECT_EQ(vk::fromName(c.name), c.key) << c.name;
+        std::string upper = c.name;
+        for (char& ch : upper) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        if (c.key) {
+            EXPECT_EQ(vk::nameOf(*c.key), upper);
+        }
+    }
+    auto r = parseUiScript("on caption \"A\"\n  key F4294967297\n");
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message.find("UI script line 2: unknown key \"F4294967297\""), std::string::npos)
+        << r.error().message;
+}
+
+TEST(UiScript, ReadsRulesAndActions) {
+    auto r = parseUiScript("# comment\non text \"not responding\" repeat\n  key Shift+Tab Q F2\n  focus 1000\n");
+    ASSERT_TRUE(r) << r.error().message;
+    ASSERT_EQ(r.value().size(), 1u);
+    const UiRule& rule = r.value()[0];
+    EXPECT_EQ(rule.text, "not responding");
+    EXPECT_TRUE(rule.repeat);
+    ASSERT_EQ(rule.actions.size(), 2u);
+    EXPECT_EQ(rule.actions[0].keys, (std::vector<std::uint32_t>{vk::Tab, 'Q', vk::F2}));
+    EXPECT_EQ(rule.actions[0].shifted, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(rule.actions[1].number, 1000);
+    EXPECT_EQ(withoutMnemonic("&Quit"), "Quit");
+}
+
+}  // namespace
+}  // namespace plat
