@@ -151,6 +151,9 @@ Result<BitmapFont> readPlain(std::span<const std::uint8_t> b) {
 BitmapFont::BitmapFont(int width, int height, std::vector<std::uint8_t> glyphs, std::size_t count, UnicodeMap unicode)
     : width_(width), height_(height), rowBytes_((width + 7) / 8), count_(count), glyphs_(std::move(glyphs)),
       unicode_(std::move(unicode)) {
+    // Only whole glyphs count, whatever the caller said.
+    const std::size_t glyphBytes = static_cast<std::size_t>(std::max(height_, 0)) * static_cast<std::size_t>(std::max(rowBytes_, 0));
+    count_ = glyphBytes == 0 ? 0 : std::min(count_, glyphs_.size() / glyphBytes);
     // The first glyph named for a code point wins, as the console takes it.
     std::stable_sort(unicode_.begin(), unicode_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     unicode_.erase(std::unique(unicode_.begin(), unicode_.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),

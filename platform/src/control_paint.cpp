@@ -83,8 +83,13 @@ void StaticControl::paint(Canvas& canvas) const {
     const Size cell = cellSize(font());
     const MnemonicText t = parseMnemonic(text());
     int y = 0;
+    std::size_t at = 0;   // where the line starts in the text: each line is a piece of it, in order
     for (const std::string& line : wrapLines(t.text, rect().width() / std::max(cell.cx, 1))) {
-        label(canvas, 0, y, {line, std::nullopt}, font(), enabled());
+        at = t.text.find(line, at);
+        std::optional<std::size_t> underline;
+        if (t.underline && *t.underline >= at && *t.underline < at + line.size()) underline = *t.underline - at;
+        label(canvas, 0, y, {line, underline}, font(), enabled());
+        at += line.size();
         y += cell.cy;
     }
 }

@@ -329,10 +329,9 @@ protected:
         EXPECT_TRUE(picture) << picture.error().message;
         return picture ? std::move(picture.value()) : Canvas(0, 0);
     }
-    // A control's own picture, as painted inside its dialog.
+    // A control alone, at its own size.
     Canvas face(const Window& control) { return render(control); }
 
-    Dialog dialog{hostNameTemplate()};
     Window top{WindowClass::Dialog, nullptr, 0, "Test", 0, {0, 0, 300, 100}};
     ButtonControl ok{&top, kIdOk, "OK", style::DefaultButton, {10, 10, 85, 32}};
     ButtonControl cancel{&top, kIdCancel, "&Cancel", 0, {10, 40, 85, 62}};
@@ -415,6 +414,22 @@ TEST_F(ControlFaces, HiddenControlsAreNotPaintedAndDisabledOnesAreGrey) {
     EXPECT_TRUE(grey);
     EXPECT_FALSE(black) << "no black text on a disabled button";
     EXPECT_NE(enabled.rgb(), disabled.rgb());
+}
+
+TEST_F(ControlFaces, AStaticTextUnderlinesItsMarkedLetterOnTheLineWhereItWraps) {
+    // 10 columns: "Account" wraps to the second line, whose "A" is marked.
+    StaticControl marked(&top, 1, "Enter the &Account", {0, 0, 60, 26});
+    StaticControl unmarked(&top, 2, "Enter the Account", {0, 0, 60, 26});
+    const Canvas m = face(marked), u = face(unmarked);
+    auto differingRows = [&](int fromY, int toY, int fromX, int toX) {
+        int n = 0;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = fromX; x < toX; ++x) n += !(m.pixel(x, y) == u.pixel(x, y));
+        return n;
+    };
+    EXPECT_EQ(differingRows(0, 13, 0, 60), 0) << "nothing on the first line";
+    EXPECT_EQ(differingRows(13, 26, 0, 6), 6) << "a line under the first cell of the second";
+    EXPECT_EQ(differingRows(13, 26, 6, 60), 0);
 }
 
 TEST_F(ControlFaces, ATopLevelWindowHasItsFrameAndACaptionOnlyWhenItHasOne) {
