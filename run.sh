@@ -31,6 +31,9 @@ PACKAGES=(
   inetutils-telnetd # tests: a real Telnet server as the host's peer
   socat          # tests: runs the Telnet server on a loopback port
   openssl        # tests: the certificate netkit's telnetd insists on
+  libpng-dev     # painting: writes the windows' pictures as PNG files
+  zlib1g-dev     # painting: unpacks the gzip'd console fonts
+  console-setup-linux # painting: the Terminus console fonts text is drawn with (/usr/share/consolefonts)
   clang          # fuzz targets: clang and clang++ (clang 14 on Debian 12)
   libclang-rt-14-dev  # fuzz targets: the libFuzzer and sanitizer runtimes
 )

@@ -5,9 +5,13 @@
 #include "platform/dialog.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
+#include "platform/png_writer.h"
 #include "platform/window.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 #include <map>
 
 namespace plat {
@@ -72,6 +76,37 @@ struct HeadlessDesktop::Impl {
     std::map<WindowHandle, WindowState> windows;
     std::vector<Sequence> sequences;
     std::uint32_t nextTimer = 1;
+    std::string snapshotDirectory;   // empty: no snapshots
+    struct Picture {
+        int width = 0;
+        std::vector<std::uint8_t> rgb;
+        bool operator==(const Picture&) const = default;
+    };
+    std::map<WindowHandle, Picture> lastPicture;
+    unsigned snapshotCount = 0;
+    std::string lastSnapshotError;
+
+    // An image of the window, unless it looks as it did in the last one.
+    void snapshot(Window& w, const char* event) {
+        if (snapshotDirectory.empty()) return;
+        auto picture = renderWindow(w);
+        if (!picture) return reportSnapshotError(picture.error().message);
+        Picture& last = lastPicture[w.handle()];
+        Picture now{picture.value().width(), picture.value().rgb()};
+        if (now == last && std::strcmp(event, "open") != 0) return;
+        last = std::move(now);
+        char name[64];
+        std::snprintf(name, sizeof name, "/%04u-w%u-%s.png", ++snapshotCount, static_cast<unsigned>(w.handle()), event);
+        if (auto written = writePng(picture.value(), snapshotDirectory + name); !written)
+            reportSnapshotError(written.error().message);
+    }
+
+    void reportSnapshotError(const std::string& message) {
+        // Once per kind of failure: a full disk would say so at every change.
+        if (message == lastSnapshotError) return;
+        lastSnapshotError = message;
+        std::fprintf(stderr, "snapshot: %s\n", message.c_str());
+    }
 
     void write(const std::string& body) {
         if (!transcript) return;
@@ -227,7 +262,16 @@ HeadlessDesktop::~HeadlessDesktop() = default;
 void HeadlessDesktop::idle() { impl_->run(); }
 void HeadlessDesktop::timer(std::uint32_t) { impl_->run(); }
 
+Result<void> HeadlessDesktop::setSnapshotDirectory(std::string directory) {
+    if (access(directory.c_str(), W_OK | X_OK) != 0)
+        return Error{errno, "cannot write snapshots to " + directory + ": " + std::strerror(errno)};
+    if (auto font = consoleFont(cellSize(FontSpec{"MS Sans Serif", 8})); !font) return font.error();
+    impl_->snapshotDirectory = std::move(directory);
+    return success();
+}
+
 void HeadlessDesktop::windowOpened(Window& window) {
+    impl_->snapshot(window, "open");
     impl_->write("\"event\":\"open\"," + impl_->describe(window));
     impl_->windows[window.handle()].snapshot = impl_->describe(window);
     if (impl_->echo && window.windowClass() == WindowClass::MessageBox) {
@@ -240,8 +284,12 @@ void HeadlessDesktop::windowOpened(Window& window) {
 }
 
 void HeadlessDesktop::windowChanged(Window& window) {
+    // A window is not shown before it opens (the focus may move into it first).
+    auto found = impl_->windows.find(window.handle());
+    if (found == impl_->windows.end()) return;
+    impl_->snapshot(window, "change");
     std::string now = impl_->describe(window);
-    auto& state = impl_->windows[window.handle()];
+    auto& state = found->second;
     if (now == state.snapshot) return;
     state.snapshot = now;
     impl_->write("\"event\":\"change\"," + now);
@@ -262,6 +310,7 @@ void HeadlessDesktop::windowClosed(Window& window) {
     }
     impl_->write(body);
     impl_->windows.erase(window.handle());
+    impl_->lastPicture.erase(window.handle());
     std::erase_if(impl_->sequences, [&](const Impl::Sequence& s) { return s.window == window.handle(); });
 }
 

@@ -1,5 +1,6 @@
 #include "platform/window.h"
 
+#include "platform/canvas.h"
 #include "platform/desktop.h"
 #include "platform/keys.h"
 
@@ -99,7 +100,33 @@ Window* Window::fromHandle(WindowHandle handle) {
     return it == registry().end() ? nullptr : it->second;
 }
 
-void setFocus(Window* window) { focused = window; }
+void Window::paint(Canvas& canvas) const {
+    if (isTopLevelClass(class_)) canvas.fillRect({0, 0, rect_.width(), rect_.height()}, colors::Face);
+}
+
+void Window::paintAll(Canvas& canvas) const {
+    paint(canvas);
+    for (const Window* c : children_) {
+        if (!c->visible_) continue;
+        ClipScope inChild(canvas, c->rect_);
+        c->paintAll(canvas);
+    }
+}
+
+FontSpec Window::font() const { return parent_ ? parent_->font() : FontSpec{"MS Sans Serif", 8}; }
+
+void setFocus(Window* window) {
+    if (window == focused) return;
+    Window* before = focused;
+    focused = window;
+    // The focus shows (a frame, a caret, a highlight): both windows look different now.
+    for (Window* w : {before, window})
+        if (w && w->visible()) {
+            Window* top = w->topLevel();
+            if (isTopLevelClass(top->windowClass()) && top->visible())
+                desktop().windowChanged(*top);
+        }
+}
 Window* focusWindow() { return focused; }
 
 // --- Buttons -------------------------------------------------------------------

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -41,6 +42,8 @@ Options:
                     (see docs/ui-scripts.md); without one, message boxes take their
                     default button and dialogs wait
   --transcript FILE write what was shown (windows, message boxes, beeps) as JSON lines
+  --snapshot DIR    write a PNG image of each window into DIR as it opens and
+                    each time it changes (DIR is created if need be)
   --timeout SECONDS end the run with an error (exit status 4) after this long
   --help            this text
 
@@ -101,6 +104,7 @@ int main(int argc, char** argv) {
     bool list = false;
     std::string uiScript;
     std::string transcriptPath;
+    std::string snapshotDir;
     std::vector<std::string> calls;
     // Options that take a text, and what is said when it is missing.
     struct TextOption {
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
         {"--script", &script, "a file"},
         {"--ui", &uiScript, "a file"},
         {"--transcript", &transcriptPath, "a file"},
+        {"--snapshot", &snapshotDir, "a directory"},
     };
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -176,6 +181,14 @@ int main(int argc, char** argv) {
             if (transcript) std::fclose(transcript);
         }
     } desktopGuard{transcript};
+    if (!snapshotDir.empty()) {
+        std::error_code ignored;   // a directory that cannot be made is reported just below
+        std::filesystem::create_directories(snapshotDir, ignored);
+        if (auto set = desktop.setSnapshotDirectory(snapshotDir); !set) {
+            std::fprintf(stderr, "tellerctl: %s\n", set.error().message.c_str());
+            return 2;
+        }
+    }
     if (timeLimitSeconds > 0) {
         std::signal(SIGALRM, timeLimitReached);
         alarm(static_cast<unsigned>(timeLimitSeconds));

@@ -81,6 +81,7 @@ public:
     int pixelsY(int dialogUnits) const;
 
     void handleMessage(const Message& m) override;
+    FontSpec font() const override { return template_.font; }
 
 protected:
     virtual void onInitDialog() {}

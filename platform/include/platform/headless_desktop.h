@@ -9,12 +9,17 @@
 // box takes its default button and a dialog waits. One without rules or
 // transcript, echoing message boxes, is the layer's default desktop.
 //
+// It can also take snapshots: an image of each window (canvas.h), written as
+// a PNG file as the window opens and each time what it shows changes.
+//
 // Rules: install it on the user-interface thread before any window opens and
 // keep it alive while windows may open. Its actions run from the message
 // loop, never from inside the call that opened a window.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/desktop.h"
+#include "platform/result.h"
 #include "platform/ui_script.h"
 
 #include <cstdio>
@@ -38,6 +43,15 @@ public:
     void keyPostedToMainWindow(std::uint32_t key) override;
     void idle() override;
     void timer(std::uint32_t id) override;
+
+    // From now on, writes DIRECTORY/NNNN-wHANDLE-open.png as a window opens and
+    // NNNN-wHANDLE-change.png each time its picture changes (NNNN counts the
+    // images from 0001). Fails when the directory cannot be written to or
+    // the font cannot be loaded. A later write that fails is reported on
+    // standard error, and the run goes on.
+    Result<void> setSnapshotDirectory(std::string directory);
+    // The window as it looks now.
+    static Result<Canvas> render(const Window& window) { return renderWindow(window); }
 
     // Keys the application posted to its main window, in order (for tests).
     const std::vector<std::uint32_t>& keysToMainWindow() const { return mainWindowKeys_; }

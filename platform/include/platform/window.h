@@ -10,6 +10,7 @@
 // (a dialog owns its controls) and unregisters itself when destroyed.
 #pragma once
 
+#include "platform/font_metrics.h"
 #include "platform/message_loop.h"
 
 #include <cstdint>
@@ -19,6 +20,8 @@
 #include <vector>
 
 namespace plat {
+
+class Canvas;
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -76,6 +79,14 @@ public:
 
     static Window* fromHandle(WindowHandle handle);
 
+    // Painting (canvas.h): paint() draws the window's own face in its own
+    // coordinates, (0, 0) being its top-left corner; paintAll() adds its
+    // visible children, each clipped to its rectangle.
+    virtual void paint(Canvas& canvas) const;
+    void paintAll(Canvas& canvas) const;
+    // The font its text is drawn in: its parent's, else the dialog font.
+    virtual FontSpec font() const;
+
 protected:
     // A change a person would see: the desktop hears of it.
     void changed();
@@ -100,6 +111,7 @@ class StaticControl : public Window {
 public:
     StaticControl(Window* parent, int id, std::string text, Rect rect, WindowClass cls = WindowClass::Static)
         : Window(cls, parent, id, std::move(text), 0, rect) {}
+    void paint(Canvas& canvas) const override;
 };
 
 class ButtonControl : public Window {
@@ -110,6 +122,7 @@ public:
     void press();
     void handleMessage(const Message& m) override;
     bool takesFocus() const override { return true; }
+    void paint(Canvas& canvas) const override;
 };
 
 class EditControl : public Window {
@@ -130,6 +143,7 @@ public:
     std::string shownText() const override;
     void handleMessage(const Message& m) override;
     bool takesFocus() const override { return true; }
+    void paint(Canvas& canvas) const override;
 
 private:
     std::size_t limit_ = 30000;
@@ -146,6 +160,7 @@ public:
     void select(int index);   // -1: none
     void handleMessage(const Message& m) override;
     bool takesFocus() const override { return true; }
+    void paint(Canvas& canvas) const override;
 
 private:
     std::vector<std::string> items_;

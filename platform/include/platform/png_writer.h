@@ -1,0 +1,16 @@
+// Writing a canvas as a PNG file (24-bit RGB), with Debian's libpng.
+//
+// The file is written whole or not at all: the image goes to a temporary
+// file next to it, which is renamed over the target only once it is complete.
+#pragma once
+
+#include "platform/canvas.h"
+#include "platform/result.h"
+
+#include <string>
+
+namespace plat {
+
+Result<void> writePng(const Canvas& canvas, const std::string& path);
+
+}  // namespace plat

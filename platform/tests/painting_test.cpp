@@ -1,0 +1,475 @@
+#include "platform/canvas.h"
+
+#include "platform/clock.h"
+#include "platform/dialog.h"
+#include "platform/headless_desktop.h"
+#include "platform/message_box.h"
+#include "platform/png_writer.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A PNG file's pixels, as a canvas (libpng's simplified reader).
+Result<Canvas> readPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return Error{EIO, path + ": " + image.message};
+    image.format = PNG_FORMAT_RGB;
+    Canvas canvas(static_cast<int>(image.width), static_cast<int>(image.height));
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return Error{EIO, path + ": " + image.message};
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 3;
+            canvas.setPixel(x, y, {rgb[at], rgb[at + 1], rgb[at + 2]});
+        }
+    return canvas;
+}
+
+class ScratchDir {
+public:
+    ScratchDir() {
+        char name[] = "/tmp/corvid-paint-XXXXXX";
+        path = mkdtemp(name);
+    }
+    ~ScratchDir() { fs::remove_all(path); }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(path)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::string path;
+};
+
+// --- Text layout ---------------------------------------------------------------
+
+TEST(TextLayout, LinesBreakAtNewlinesAndWrapAtTheLastBlankThatFits) {
+    using Lines = std::vector<std::string>;
+    const struct {
+        const char* text;
+        int columns;
+        Lines lines;
+    } cases[] = {
+        {"", 10, {""}},
+        {"short", 10, {"short"}},
+        {"\n  Reading", 20, {"", "  Reading"}},
+        {"one\r\ntwo", 10, {"one", "two"}},
+        {"one two three", 7, {"one two", "three"}},
+        {"one two three", 8, {"one two", "three"}},
+        {"one    two", 5, {"one", "two"}},          // the blanks at a break go
+        {"abcdefghij", 4, {"abcd", "efgh", "ij"}},  // a word wider than the line is cut
+        {"  abcdefgh", 4, {"  ab", "cdef", "gh"}},  // leading blanks are no place to break
+        {"after\xA0" "6 seconds.", 8, {"after\xA0" "6", "seconds."}},   // a no-break space holds
+        {"a\n\nb", 3, {"a", "", "b"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(wrapLines(c.text, c.columns), c.lines) << c.text << " in " << c.columns;
+}
+
+TEST(TextLayout, AnAmpersandMarksTheCharacterToUnderline) {
+    const struct {
+        const char* text;
+        const char* shown;
+        std::optional<std::size_t> underline;
+    } cases[] = {
+        {"&Quit", "Quit", 0},        {"Pre&v Page", "Prev Page", 3}, {"A && B", "A & B", std::nullopt},
+        {"&&&Yes", "&Yes", 1},       {"end&", "end", std::nullopt},  {"&a&b", "ab", 0},
+        {"OK", "OK", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        MnemonicText t = parseMnemonic(c.text);
+        EXPECT_EQ(t.text, c.shown) << c.text;
+        EXPECT_EQ(t.underline, c.underline) << c.text;
+    }
+}
+
+// --- The canvas ------------------------------------------------------------------
+
+constexpr Color kRed{0xFF, 0, 0};
+
+TEST(Canvas, DrawingIsClippedToTheScopeAndTheCanvas) {
+    Canvas canvas(10, 10, colors::Window);
+    {
+        ClipScope inner(canvas, {2, 2, 6, 6});
+        canvas.fillRect({-5, -5, 50, 50}, kRed);   // local coordinates: only the scope's 4 × 4 is painted
+        ClipScope nested(canvas, {3, 3, 100, 100});
+        canvas.setPixel(0, 0, colors::DarkShadow);   // canvas (5, 5)
+        canvas.setPixel(1, 0, colors::DarkShadow);   // canvas (6, 5): outside the outer scope
+    }
+    canvas.setPixel(-1, 0, kRed);
+    canvas.setPixel(10, 0, kRed);
+    int red = 0;
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) red += canvas.pixel(x, y) == kRed;
+    EXPECT_EQ(red, 15);
+    EXPECT_EQ(canvas.pixel(2, 2), kRed);
+    EXPECT_EQ(canvas.pixel(6, 6), colors::Window);
+    EXPECT_EQ(canvas.pixel(5, 5), colors::DarkShadow);
+    EXPECT_EQ(canvas.pixel(6, 5), colors::Window);
+}
+
+TEST(Canvas, TextTakesOneCellACharacterWithTheGlyphCentredInIt) {
+    // Glyph 1 ('#') is solid, glyph 0 blank; 2 × 2 glyphs in 4 × 4 cells.
+    BitmapFont font(2, 2, {0x00, 0x00, 0xC0, 0xC0}, 2, {{U' ', 0}, {U'#', 1}});
+    Canvas canvas(12, 4, colors::Window);
+    canvas.drawText(0, 0, "# #", font, {4, 4}, colors::WindowText, 2);
+    std::string rows;
+    for (int y = 0; y < 4; ++y, rows += '|')
+        for (int x = 0; x < 12; ++x) rows += canvas.pixel(x, y) == colors::WindowText ? '#' : '.';
+    // The underline is the glyph's last row across the whole cell.
+    EXPECT_EQ(rows, "............|.##......##.|.##.....####|............|");
+}
+
+TEST(Canvas, AnEllipseFillsItsBoxSymmetrically) {
+    Canvas canvas(9, 5, colors::Window);
+    canvas.fillEllipse({0, 0, 9, 5}, kRed);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 9; ++x) {
+            EXPECT_EQ(canvas.pixel(x, y), canvas.pixel(8 - x, y)) << x << "," << y;
+            EXPECT_EQ(canvas.pixel(x, y), canvas.pixel(x, 4 - y)) << x << "," << y;
+        }
+    EXPECT_EQ(canvas.pixel(4, 2), kRed);
+    EXPECT_EQ(canvas.pixel(0, 0), colors::Window);
+}
+
+TEST(Png, AWrittenImageReadsBackPixelForPixel) {
+    ScratchDir dir;
+    Canvas canvas(7, 3, colors::Face);
+    canvas.setPixel(6, 2, kRed);
+    canvas.setPixel(0, 1, {1, 2, 3});
+    const std::string path = dir.path + "/image.png";
+    auto written = writePng(canvas, path);
+    ASSERT_TRUE(written) << written.error().message;
+    auto read = readPng(path);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(read.value().width(), 7);
+    EXPECT_EQ(read.value().rgb(), canvas.rgb());
+    EXPECT_EQ(dir.files(), std::vector<std::string>{"image.png"}) << "no partial file stays behind";
+}
+
+TEST(Png, AnImageThatCannotBeWrittenSaysWhere) {
+    auto missing = writePng(Canvas(2, 2), "/nonexistent/dir/x.png");
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().message.find("/nonexistent/dir/x.png"), std::string::npos);
+    auto empty = writePng(Canvas(0, 5), "/tmp/never.png");
+    ASSERT_FALSE(empty);
+    EXPECT_NE(empty.error().message.find("empty"), std::string::npos);
+}
+
+// --- Controls ----------------------------------------------------------------------
+
+// A dialog of the host name dialog's shape: an edit, OK (default), Cancel and a prompt.
+DialogTemplate hostNameTemplate() {
+    DialogTemplate t;
+    t.caption = "Telnet Communications - Identify Host";
+    t.cx = 263;
+    t.cy = 66;
+    t.controls = {
+        {WindowClass::Edit, 1000, "0.0.0.0", style::EditAutoScroll, 7, 7, 186, 14},
+        {WindowClass::Button, kIdOk, "OK", style::DefaultButton, 206, 7, 50, 14},
+        {WindowClass::Button, kIdCancel, "Cancel", 0, 206, 43, 50, 14},
+        {WindowClass::Static, -1,
+         "Enter the name or IP address of the host with which Corvid will communicate. If you don't know what this "
+         "means, please see your system administrator.",
+         0, 7, 32, 186, 25},
+    };
+    return t;
+}
+
+// The wait screen's shape: no caption, the host message, the icon and Quit.
+DialogTemplate waitTemplate() {
+    DialogTemplate t;
+    t.cx = 218;
+    t.cy = 74;
+    t.controls = {
+        {WindowClass::Static, 1000, "\n       Reading from host...", 0, 39, 16, 161, 40},
+        {WindowClass::Icon, -1, "130", 0, 11, 26, 20, 20},
+        {WindowClass::Button, 1001, "&Quit", 0, 83, 59, 50, 14},
+    };
+    return t;
+}
+
+// Runs a dialog under a headless desktop that snapshots into a scratch
+// directory; `setUp` prepares the dialog as its opener would.
+class PaintedDialog : public Dialog {
+public:
+    PaintedDialog(DialogTemplate t, std::function<void(PaintedDialog&)> setUp)
+        : Dialog(std::move(t)), setUp_(std::move(setUp)) {}
+
+protected:
+    void onInitDialog() override {
+        if (setUp_) setUp_(*this);
+    }
+    void onCommand(int id) override { endDialog(id); }
+
+private:
+    std::function<void(PaintedDialog&)> setUp_;
+};
+
+class PaintingTest : public ::testing::Test {
+protected:
+    PaintingTest() { setClock(&clock); }
+    ~PaintingTest() override {
+        setDesktop(nullptr);
+        setClock(nullptr);
+    }
+
+    void desktopWith(const char* script) {
+        auto rules = parseUiScript(script);
+        ASSERT_TRUE(rules) << rules.error().message;
+        desk = std::make_unique<HeadlessDesktop>(std::move(rules.value()), nullptr);
+        auto set = desk->setSnapshotDirectory(dir.path);
+        ASSERT_TRUE(set) << set.error().message;
+        setDesktop(desk.get());
+    }
+
+    Canvas snapshot(const std::string& name) {
+        auto image = readPng(dir.path + "/" + name);
+        EXPECT_TRUE(image) << image.error().message;
+        return image ? std::move(image.value()) : Canvas(0, 0);
+    }
+
+    ManualClock clock;
+    ScratchDir dir;
+    std::unique_ptr<HeadlessDesktop> desk;
+};
+
+// Compares a picture with platform/tests/golden/NAME.png. With
+// CORVID_UPDATE_GOLDEN=1 in the environment it writes the picture there
+// instead, to be looked at and committed.
+void expectGolden(const Canvas& actual, const std::string& name) {
+    const std::string golden = std::string(CORVID_GOLDEN_DIR) + "/" + name + ".png";
+    if (const char* update = std::getenv("CORVID_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        auto written = writePng(actual, golden);
+        ASSERT_TRUE(written) << written.error().message;
+        return;
+    }
+    auto expected = readPng(golden);
+    ASSERT_TRUE(expected) << expected.error().message;
+    fs::create_directories(CORVID_GOLDEN_OUT);
+    const std::string actualPath = std::string(CORVID_GOLDEN_OUT) + "/" + name + ".png";
+    if (actual.width() != expected.value().width() || actual.height() != expected.value().height()) {
+        (void)writePng(actual, actualPath);
+        FAIL() << name << " is " << actual.width() << " x " << actual.height() << ", the golden image "
+               << expected.value().width() << " x " << expected.value().height() << "; the picture is in " << actualPath;
+    }
+    int differing = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if (!(actual.pixel(x, y) == expected.value().pixel(x, y)) && differing++ == 0) firstX = x, firstY = y;
+    if (differing) (void)writePng(actual, actualPath);
+    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "); the picture is in " << actualPath
+                            << "; CORVID_UPDATE_GOLDEN=1 writes it as the new golden image";
+}
+
+TEST_F(PaintingTest, TheHostNameDialogLooksAsItsGoldenImage) {
+    desktopWith("on caption \"Identify Host\"\n  wait 10\n  press \"Cancel\"\n");
+    PaintedDialog dialog(hostNameTemplate(), [](PaintedDialog& d) {
+        auto* edit = d.controlAs<EditControl>(1000);
+        edit->setSelection(0, edit->text().size());
+        setFocus(edit);
+    });
+    EXPECT_EQ(dialog.runModal(), kIdCancel);
+    const auto files = dir.files();
+    ASSERT_FALSE(files.empty());
+    ASSERT_NE(files[0].find("-open.png"), std::string::npos) << files[0];
+    Canvas opened = snapshot(files[0]);
+    // The client area is 394 × 107 pixels; the frame adds 3 a side and the caption 18.
+    EXPECT_EQ(opened.width(), 400);
+    EXPECT_EQ(opened.height(), 131);
+    expectGolden(opened, "host_name_dialog");
+}
+
+TEST_F(PaintingTest, TheWaitScreenNotRespondingLooksAsItsGoldenImage) {
+    desktopWith("on text \"not responding\"\n  press \"Quit\"\n");
+    PaintedDialog dialog(waitTemplate(), [](PaintedDialog& d) {
+        d.control(1000)->setText("      Host is not responding after\xA0" "6 seconds.\n\n      Press 'Q' to end retries "
+                                 "and continue in\n                off-line mode.");
+    });
+    EXPECT_EQ(dialog.runModal(), 1001);
+    const auto files = dir.files();
+    ASSERT_EQ(files.size(), 1u) << "only the opening: pressing Quit ends the box";
+    Canvas opened = snapshot(files[0]);
+    EXPECT_EQ(opened.width(), 327 + 6) << "no caption: only the frame";
+    EXPECT_EQ(opened.height(), 120 + 6);
+    expectGolden(opened, "wait_screen");
+}
+
+TEST_F(PaintingTest, AMessageBoxLooksAsItsGoldenImage) {
+    desktopWith("");
+    MessageBoxRequest request;
+    request.text = "Couldn't connect to host 127.0.0.1:1\n\nError code = 10061 (WSAECONNREFUSED)";
+    request.caption = "Plover";
+    request.icon = MessageIcon::Stop;
+    request.buttons = MessageButtons::OkCancel;
+    EXPECT_EQ(messageBox(request), MessageResult::Ok);
+    const auto files = dir.files();
+    ASSERT_FALSE(files.empty());
+    expectGolden(snapshot(files[0]), "message_box");
+}
+
+// Paints one dialog's controls straight, without a modal run.
+class ControlFaces : public ::testing::Test {
+protected:
+    ~ControlFaces() override { setFocus(nullptr); }
+    Canvas render(const Window& w) {
+        auto picture = renderWindow(w);
+        EXPECT_TRUE(picture) << picture.error().message;
+        return picture ? std::move(picture.value()) : Canvas(0, 0);
+    }
+    // A control alone, at its own size.
+    Canvas face(const Window& control) { return render(control); }
+
+    Window top{WindowClass::Dialog, nullptr, 0, "Test", 0, {0, 0, 300, 100}};
+    ButtonControl ok{&top, kIdOk, "OK", style::DefaultButton, {10, 10, 85, 32}};
+    ButtonControl cancel{&top, kIdCancel, "&Cancel", 0, {10, 40, 85, 62}};
+    EditControl plain{&top, 1000, 0, {100, 10, 200, 31}};
+    EditControl password{&top, 1001, style::EditPassword, {100, 40, 200, 61}};
+};
+
+bool heavyFrame(const Canvas& button) {
+    // The default button's outer ring is black all round; a plain button's top is lit.
+    return button.pixel(button.width() / 2, 0) == colors::DarkShadow && button.pixel(0, button.height() / 2) == colors::DarkShadow;
+}
+
+TEST_F(ControlFaces, TheHeavyFrameIsOnTheDefaultButtonUntilAnotherButtonHasTheFocus) {
+    EXPECT_TRUE(heavyFrame(face(ok)));
+    EXPECT_FALSE(heavyFrame(face(cancel)));
+    setFocus(&plain);   // the focus on an edit leaves it on the default button
+    EXPECT_TRUE(heavyFrame(face(ok)));
+    setFocus(&cancel);
+    EXPECT_FALSE(heavyFrame(face(ok)));
+    EXPECT_TRUE(heavyFrame(face(cancel)));
+    // The focused button also shows the dotted focus frame.
+    Canvas focused = face(cancel);
+    setFocus(&ok);
+    EXPECT_NE(focused.rgb(), face(cancel).rgb());
+}
+
+TEST_F(ControlFaces, APasswordEditShowsStarsAndNeverItsText) {
+    password.setText("abc");
+    plain.setText("***");
+    EXPECT_EQ(face(password).rgb(), face(plain).rgb());
+    plain.setText("abc");
+    EXPECT_NE(face(password).rgb(), face(plain).rgb());
+}
+
+TEST_F(ControlFaces, AFocusedEditShowsItsSelectionOrItsCaret) {
+    plain.setText("0.0.0.0");
+    const Canvas unfocused = face(plain);
+    setFocus(&plain);
+    plain.setSelection(0, 7);
+    Canvas selected = face(plain);
+    int highlighted = 0;
+    for (int x = 0; x < selected.width(); ++x) highlighted += selected.pixel(x, selected.height() / 2) == colors::Selection;
+    EXPECT_GT(highlighted, 7 * 6 / 2) << "the selection shows highlighted";
+    plain.setSelection(7, 7);
+    const Canvas caret = face(plain);
+    EXPECT_NE(caret.rgb(), unfocused.rgb()) << "the caret shows";
+    EXPECT_NE(caret.rgb(), selected.rgb());
+    setFocus(nullptr);
+    EXPECT_EQ(face(plain).rgb(), unfocused.rgb()) << "no selection or caret without the focus";
+}
+
+TEST_F(ControlFaces, ALongTextScrollsSoThatTheCaretStaysInView) {
+    setFocus(&plain);
+    plain.setText(std::string(40, 'x') + "END");
+    plain.setSelection(43, 43);
+    Canvas atEnd = face(plain);
+    plain.setText(std::string(40, 'x') + "ENE");
+    plain.setSelection(43, 43);
+    EXPECT_NE(face(plain).rgb(), atEnd.rgb()) << "the end of the text is what shows";
+}
+
+TEST_F(ControlFaces, HiddenControlsAreNotPaintedAndDisabledOnesAreGrey) {
+    const Canvas all = render(top);
+    cancel.show(false);
+    const Canvas withoutCancel = render(top);
+    for (int y = 40 + 3 + 18; y < 62 + 3 + 18; ++y)
+        for (int x = 10 + 3; x < 85 + 3; ++x)
+            ASSERT_EQ(withoutCancel.pixel(x, y), colors::Face) << "a hidden button leaves the dialog's face, at " << x << "," << y;
+    cancel.show(true);
+    EXPECT_EQ(render(top).rgb(), all.rgb());
+    const Canvas enabled = face(cancel);
+    cancel.enable(false);
+    const Canvas disabled = face(cancel);
+    bool grey = false, black = false;
+    for (int y = 0; y < disabled.height(); ++y)
+        for (int x = 3; x < disabled.width() - 3; ++x) {
+            grey = grey || disabled.pixel(x, y) == colors::GrayText;
+            black = black || (y > 2 && y < disabled.height() - 3 && disabled.pixel(x, y) == colors::WindowText);
+        }
+    EXPECT_TRUE(grey);
+    EXPECT_FALSE(black) << "no black text on a disabled button";
+    EXPECT_NE(enabled.rgb(), disabled.rgb());
+}
+
+TEST_F(ControlFaces, AStaticTextUnderlinesItsMarkedLetterOnTheLineWhereItWraps) {
+    // 10 columns: "Account" wraps to the second line, whose "A" is marked.
+    StaticControl marked(&top, 1, "Enter the &Account", {0, 0, 60, 26});
+    StaticControl unmarked(&top, 2, "Enter the Account", {0, 0, 60, 26});
+    const Canvas m = face(marked), u = face(unmarked);
+    auto differingRows = [&](int fromY, int toY, int fromX, int toX) {
+        int n = 0;
+        for (int y = fromY; y < toY; ++y)
+            for (int x = fromX; x < toX; ++x) n += !(m.pixel(x, y) == u.pixel(x, y));
+        return n;
+    };
+    EXPECT_EQ(differingRows(0, 13, 0, 60), 0) << "nothing on the first line";
+    EXPECT_EQ(differingRows(13, 26, 0, 6), 6) << "a line under the first cell of the second";
+    EXPECT_EQ(differingRows(13, 26, 6, 60), 0);
+}
+
+TEST_F(ControlFaces, ATopLevelWindowHasItsFrameAndACaptionOnlyWhenItHasOne) {
+    const Canvas captioned = render(top);
+    EXPECT_EQ(captioned.width(), 306);
+    EXPECT_EQ(captioned.height(), 100 + 6 + 18);
+    EXPECT_EQ(captioned.pixel(10, 10), colors::Caption);
+    top.setText("");
+    const Canvas bare = render(top);
+    EXPECT_EQ(bare.height(), 106);
+    EXPECT_EQ(bare.pixel(1, 1), colors::Highlight3d);
+    EXPECT_EQ(bare.pixel(bare.width() - 1, bare.height() - 1), colors::DarkShadow);
+    // A control renders alone, at its own size, without a frame.
+    EXPECT_EQ(face(ok).width(), 75);
+}
+
+// --- Snapshots ---------------------------------------------------------------------
+
+TEST_F(PaintingTest, SnapshotsAreTakenAsAWindowOpensAndEachTimeItsPictureChanges) {
+    // Typing changes the picture; the focus moving by Tab does too, though
+    // the transcript would not show it; a wait changes nothing, nor does the
+    // press that ends the dialog.
+    desktopWith("on caption \"Identify Host\"\n  type \"x\"\n  wait 5\n  key Tab\n  wait 5\n  press \"Cancel\"\n");
+    PaintedDialog dialog(hostNameTemplate(), nullptr);
+    EXPECT_EQ(dialog.runModal(), kIdCancel);
+    const auto files = dir.files();
+    ASSERT_EQ(files.size(), 3u) << ::testing::PrintToString(files);
+    const std::string handle = std::to_string(dialog.handle());
+    EXPECT_EQ(files[0], "0001-w" + handle + "-open.png");
+    EXPECT_EQ(files[1], "0002-w" + handle + "-change.png");   // the "x"
+    EXPECT_EQ(files[2], "0003-w" + handle + "-change.png");   // the focus on OK
+    for (std::size_t i = 1; i < files.size(); ++i) EXPECT_NE(snapshot(files[i]).rgb(), snapshot(files[i - 1]).rgb()) << files[i];
+}
+
+TEST_F(PaintingTest, ASnapshotDirectoryThatCannotBeWrittenIsRefused) {
+    HeadlessDesktop desktop({}, nullptr);
+    auto set = desktop.setSnapshotDirectory("/nonexistent/snapshots");
+    ASSERT_FALSE(set);
+    EXPECT_NE(set.error().message.find("/nonexistent/snapshots"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace plat
