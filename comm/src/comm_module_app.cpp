@@ -1,6 +1,7 @@
 #include "comm_module_app.h"
 
 #include "comm_target.h"
+#include "simulated_comm.h"
 #include "telnet_comm.h"
 
 #include "support/module_app_access.h"
@@ -13,9 +14,15 @@ namespace {
 constexpr const char* kDefaultStation = "1";
 }
 
-CCommTransport& Transport() {
+CTelnetComm& Line() {
     static CTelnetComm transport;
     return transport;
+}
+
+CCommTransport& Transport() {
+    static CSimulatedComm simulation;
+    if (CommApp().Simulation()) return simulation;
+    return Line();
 }
 
 CCommModuleApp::CCommModuleApp() : plat::ModuleApp("Plover") {
@@ -28,15 +35,15 @@ CCommModuleApp::~CCommModuleApp() { support::setModuleApp(nullptr); }
 
 bool CCommModuleApp::initInstance() {
     support::FindProductPath();
-    CCommTransport& transport = Transport();
-    transport.ReadSettings();
-
-    // The two switches live in the teller application's file.
+    // The two switches live in the teller application's file. Simulation
+    // picks the transport, so they are read before its settings.
     const std::string own = profileName();
     setProfileName("Corvid.ini");
     const std::string station = getProfileString("Settings", "Station", kDefaultStation);
     m_bSimulation = getProfileInt("Settings", "Simulation", 0) != 0;
     setProfileName(own);
+    CCommTransport& transport = Transport();
+    transport.ReadSettings();
     // The station names the trace file: a name that would put it elsewhere
     // than the trace directory is not taken.
     const bool refused = !support::IsPlainFileName(station);
@@ -61,7 +68,7 @@ bool CCommModuleApp::initInstance() {
         transport.SetSettingsInitialised(false);
     }
     trace.LineText(1, support::CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::InitInstance >>>>>>>>>>");
-    WaitScreen();
+    m_pWaitScreen = std::make_unique<CHostWaitDlg>(transport);
     return true;
 }
 
@@ -87,7 +94,7 @@ plat::ServerModule& CommServer() {
     static const bool served = [] {
         server.addClass({kCommTargetProgId, *plat::ClassId::parse(kCommTargetClassId), [] {
                              return static_cast<plat::Dispatch*>(
-                                 new CCommTarget(Transport(), CommApp().WaitScreen(), CommApp().Simulation()));
+                                 new CCommTarget(Transport(), CommApp().WaitScreen()));
                          }});
         // Unregistering keeps the entries: a reinstall finds them in place.
         server.setUnregisterRemoves(false);

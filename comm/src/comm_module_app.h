@@ -38,6 +38,9 @@ private:
 };
 
 CCommModuleApp& CommApp();
+CCommTransport& Transport();
+class CTelnetComm;
+CTelnetComm& Line();
 plat::ServerModule& CommServer();
 
 inline constexpr const char* kCommTargetProgId = "Plover.CommTarget";

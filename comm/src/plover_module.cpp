@@ -4,6 +4,7 @@
 // application object, in that order; they go in reverse order at unload,
 // the transport closing any connection that is still open.
 #include "comm_module_app.h"
+#include "telnet_comm.h"
 
 #include "platform/module_version.h"
 
@@ -12,7 +13,7 @@ CORVID_MODULE_VERSION(2, 0, 0, 6)
 namespace {
 
 const bool moduleObjectsBuilt = [] {
-    plover::Transport();
+    plover::Line();
     plover::CommServer();
     return true;
 }();

@@ -59,7 +59,7 @@ TEST_F(Module, StartUpTakesTheStationAndTheSimulationSwitchFromCorvidIni) {
 TEST_F(Module, InSimulationOpenTouchesNoNetworkAndShowsNothing) {
     settings("Simulation=1\n");
     ASSERT_TRUE(CommApp().initInstance());
-    Target target(Transport(), CommApp().WaitScreen(), CommApp().Simulation());
+    Target target(Transport(), CommApp().WaitScreen());
     std::int16_t notify = 0;
     EXPECT_EQ(target->Open("TELLER1", "", &notify, ""), 0);
     EXPECT_EQ(Transport().GetStatus(), -2);

@@ -188,8 +188,8 @@ std::int32_t FakeTransport::Read(char* buffer, std::int16_t length, std::int16_t
 
 // --- Target ----------------------------------------------------------------------
 
-Target::Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen, bool simulation)
-    : object_(new plover::CCommTarget(transport, screen, simulation)) {
+Target::Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen)
+    : object_(new plover::CCommTarget(transport, screen)) {
     object_->addRef();
 }
 

@@ -87,7 +87,7 @@ public:
 class FakeTransport : public plover::CCommTransport {
 public:
     struct Call {
-        int operation;          // CHostWaitDlg::Operation
+        int operation;          // CommOperation::Kind
         std::string shownText;  // the wait screen's message text at the call
         bool quitVisible;
     };
@@ -125,7 +125,7 @@ private:
 // A CCommTarget as a client holds one: created on the heap, released at the end.
 class Target {
 public:
-    Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen, bool simulation);
+    Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen);
     ~Target();
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;

@@ -56,7 +56,7 @@ TEST_F(TraceSafety, ALoggedLoginWritesThePasswordNowhereOnTheWorkstation) {
     telnet.Trace().SetFileName("1");
     plover::CHostWaitDlg screen(telnet);
     {
-        Target target(telnet, screen, false);
+        Target target(telnet, screen);
         std::int16_t notify = 0;
         ASSERT_EQ(target->Open("TELLER7", kPassword, &notify, ""), 0);
         EXPECT_EQ(send(target, kPassword), 0);
@@ -77,7 +77,7 @@ TEST_F(TraceSafety, APasswordIsMaskedOnlyWhileItsConnectionLives) {
     fake.ReadSettings();
     fake.Trace().SetFileName("1");
     plover::CHostWaitDlg screen(fake);
-    Target target(fake, screen, false);
+    Target target(fake, screen);
     std::int16_t notify = 0;
     ASSERT_EQ(target->Open("", "", &notify, ""), 0);   // an empty password masks nothing
     EXPECT_EQ(send(target, "plain text"), 0);
@@ -105,7 +105,7 @@ TEST_F(TraceSafety, EnableLoggingWithAnotherModeWritesNoLinesButBlankLinesAndRaw
     fake.ReadSettings();
     fake.Trace().SetFileName("1");
     plover::CHostWaitDlg screen(fake);
-    Target target(fake, screen, false);
+    Target target(fake, screen);
     for (std::int16_t mode : {3, -1}) {
         SCOPED_TRACE(mode);
         fs::remove(workDir() / "1.log");
