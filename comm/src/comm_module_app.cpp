@@ -1,6 +1,5 @@
 #include "comm_module_app.h"
 
-#include "comm_target.h"
 #include "simulated_comm.h"
 #include "telnet_comm.h"
 
@@ -14,18 +13,8 @@ namespace {
 constexpr const char* kDefaultStation = "1";
 }
 
-CTelnetComm& Line() {
-    static CTelnetComm transport;
-    return transport;
-}
-
-CCommTransport& Transport() {
-    static CSimulatedComm simulation;
-    if (CommApp().Simulation()) return simulation;
-    return Line();
-}
-
-CCommModuleApp::CCommModuleApp() : plat::ModuleApp("Plover") {
+CCommModuleApp::CCommModuleApp(CTelnetComm& line, CSimulatedComm& simulation)
+    : plat::ModuleApp("Plover"), m_line(line), m_simulation(simulation) {
     // Plover's own settings file: the module name with ".INI".
     setProfileName("PLOVER.INI");
     support::setModuleApp(this);
@@ -73,35 +62,21 @@ bool CCommModuleApp::initInstance() {
 }
 
 void CCommModuleApp::exitInstance() {
-    Transport().SaveSettings();
-    Transport().Trace().ForgetSecret();
-    Transport().Trace().Flush();
+    CCommTransport& transport = Transport();
+    transport.SaveSettings();
+    transport.Trace().ForgetSecret();
+    transport.Trace().Flush();
     m_pWaitScreen.reset();
+}
+
+CCommTransport& CCommModuleApp::Transport() {
+    if (m_bSimulation) return m_simulation;
+    return m_line;
 }
 
 CHostWaitDlg& CCommModuleApp::WaitScreen() {
     if (!m_pWaitScreen) m_pWaitScreen = std::make_unique<CHostWaitDlg>(Transport());
     return *m_pWaitScreen;
-}
-
-CCommModuleApp& CommApp() {
-    static CCommModuleApp app;
-    return app;
-}
-
-plat::ServerModule& CommServer() {
-    static plat::ServerModule server(CommApp());
-    static const bool served = [] {
-        server.addClass({kCommTargetProgId, *plat::ClassId::parse(kCommTargetClassId), [] {
-                             return static_cast<plat::Dispatch*>(
-                                 new CCommTarget(Transport(), CommApp().WaitScreen()));
-                         }});
-        // Unregistering keeps the entries: a reinstall finds them in place.
-        server.setUnregisterRemoves(false);
-        return true;
-    }();
-    (void)served;
-    return server;
 }
 
 }  // namespace plover

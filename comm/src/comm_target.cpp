@@ -1,7 +1,5 @@
 #include "comm_target.h"
 
-#include "comm_module_app.h"
-
 #include "support/wipe.h"
 
 #include <cstring>
@@ -16,12 +14,8 @@ using support::CTraceLog;
 
 }  // namespace
 
-CCommTarget::CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen)
-    : m_transport(transport), m_waitScreen(waitScreen) {
-    CommServer().lock();
-}
-
-CCommTarget::~CCommTarget() { CommServer().unlock(); }
+CCommTarget::CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, CModuleLock lock)
+    : m_transport(transport), m_waitScreen(waitScreen), m_lock(std::move(lock)) {}
 
 bool CCommTarget::Direct(const std::int16_t* notify) const {
     return notify && *notify == kNoNotify && m_transport.TakesDirectCalls();

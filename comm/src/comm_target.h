@@ -11,6 +11,7 @@
 
 #include "comm_transport.h"
 #include "host_wait_dlg.h"
+#include "module_lock.h"
 
 #include "platform/dispatch_table.h"
 
@@ -21,8 +22,8 @@ namespace plover {
 
 class CCommTarget : public plat::DispatchObject<CCommTarget> {
 public:
-    CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen);
-    ~CCommTarget() override;
+    // The lock keeps the module loaded for as long as the object lives.
+    CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, CModuleLock lock);
 
     static const plat::DispatchTable<CCommTarget>& dispatchTable();
 
@@ -52,6 +53,7 @@ private:
 
     CCommTransport& m_transport;
     CHostWaitDlg& m_waitScreen;
+    CModuleLock m_lock;
     SimEvents m_simEvents;
     std::string m_strSendLegend;
     std::string m_strReceiveLegend;

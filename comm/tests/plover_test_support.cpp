@@ -1,7 +1,5 @@
 #include "plover_test_support.h"
 
-#include "comm_module_app.h"
-
 #include "platform/desktop.h"
 #include "platform/message_loop.h"
 #include "platform/profile.h"
@@ -72,7 +70,7 @@ void writeFile(const fs::path& path, std::string_view text) {
 void Workstation::SetUp() {
     // The module's application object exists before the search, so the
     // product directory found is the one every path request uses.
-    plover::CommApp();
+    module = std::make_unique<plover::CCommModule>();
     root_ = freshDirectory("plover-test");
     ASSERT_FALSE(root_.empty());
     fs::create_directories(windowsDir());
@@ -91,6 +89,7 @@ void Workstation::SetUp() {
 }
 
 void Workstation::TearDown() {
+    module.reset();   // while its trace directory is still there
     plat::setDesktop(nullptr);
     desk.reset();
     if (transcript_) std::fclose(transcript_);
@@ -188,8 +187,16 @@ std::int32_t FakeTransport::Read(char* buffer, std::int16_t length, std::int16_t
 
 // --- Target ----------------------------------------------------------------------
 
+namespace {
+plat::ServerModule& testServer() {
+    static plat::ModuleApp app("PloverTests");
+    static plat::ServerModule server(app);
+    return server;
+}
+}  // namespace
+
 Target::Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen)
-    : object_(new plover::CCommTarget(transport, screen)) {
+    : object_(new plover::CCommTarget(transport, screen, plover::CModuleLock(testServer()))) {
     object_->addRef();
 }
 

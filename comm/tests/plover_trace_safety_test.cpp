@@ -3,7 +3,6 @@
 // mode that EnableLogging set asks for.
 #include "plover_test_support.h"
 
-#include "comm_module_app.h"
 #include "telnet_comm.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +14,6 @@
 
 namespace plover_test {
 namespace {
-
-using plover::CommApp;
-using plover::Transport;
 
 constexpr const char* kRules = R"(time 093000
 greeting "hostsim ready~E"
@@ -90,8 +86,8 @@ TEST_F(TraceSafety, AStationNameThatIsNotAPlainFileNameIsRefused) {
     for (const char* station : {"../../x", "..", ".", "a/b", "x\ty", "/tmp/x"}) {
         SCOPED_TRACE(station);
         corvidIni(std::string("Station=") + station + "\n");
-        ASSERT_TRUE(CommApp().initInstance());
-        EXPECT_EQ(CommApp().Station(), "1");
+        ASSERT_TRUE(module->App().initInstance());
+        EXPECT_EQ(module->App().Station(), "1");
         const std::string t = trace("1");
         EXPECT_NE(t.find("is not a plain file name; the trace goes to 1.log"), std::string::npos) << t;
         fs::remove(workDir() / "1.log");
