@@ -1,8 +1,11 @@
 #include "comm_target.h"
 
+#include "interfaces/comm_members.h"
 #include "support/wipe.h"
 
+#include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace plover {
 
@@ -179,26 +182,71 @@ std::int32_t CCommTarget::GetReplyLength() { return m_transport.GetReplyLength()
 
 void CCommTarget::SetReentry(plat::Bool on) { m_transport.SetReentry(on.value != 0); }
 
+namespace {
+
+// What a member function declares, in automation types, as the dispatch
+// table reads it off.
+template <class F>
+struct Declared;
+template <class C, class R, class... A>
+struct Declared<R (C::*)(A...)> {
+    static constexpr std::array<plat::VarType, sizeof...(A)> params{
+        plat::dispatch_detail::Arg<std::decay_t<A>>::type...};
+    static constexpr plat::VarType result = plat::dispatch_detail::ResultType<R>::type;
+};
+
+template <auto Fn>
+constexpr bool keepsTo(const comm::Member& m) {
+    using D = Declared<decltype(Fn)>;
+    if (D::result != m.result || D::params.size() != m.params.size()) return false;
+    for (std::size_t i = 0; i < D::params.size(); ++i)
+        if (D::params[i] != m.params[i]) return false;
+    return true;
+}
+
+// The member at DISPID `Id`, under the contract's name; it does not compile
+// unless the function takes and answers what the contract says.
+template <plat::DispId Id, auto Fn>
+struct Entry {
+    static_assert(keepsTo<Fn>(comm::member(Id)), "the member's parameters or result differ from the comm contract");
+    static constexpr plat::DispId id = Id;
+    static plat::MemberBinding<CCommTarget> binding() { return plat::method<Fn>(comm::member(Id).name); }
+};
+
+template <plat::DispId... Ids>
+constexpr bool inDispIdOrder() {
+    plat::DispId next = 0;
+    return ((Ids == ++next) && ...);
+}
+
+// The table's position is the DISPID: every member of the contract, in its order.
+template <class... Entries>
+plat::DispatchTable<CCommTarget> tableOf(Entries...) {
+    static_assert(sizeof...(Entries) == comm::kMembers.size(), "every member of the comm contract, no more");
+    static_assert(inDispIdOrder<Entries::id...>(), "the members in DISPID order");
+    return plat::DispatchTable<CCommTarget>("CCommTarget", {Entries::binding()...});
+}
+
+}  // namespace
+
 const plat::DispatchTable<CCommTarget>& CCommTarget::dispatchTable() {
     using T = CCommTarget;
-    // The position is the DISPID: members are only ever appended.
-    static const plat::DispatchTable<CCommTarget> table("CCommTarget", {
-        plat::method<&T::Open>("Open"),                      //  1
-        plat::method<&T::Send>("Send"),                      //  2
-        plat::method<&T::Status>("Status"),                  //  3
-        plat::method<&T::Close>("Close"),                    //  4
-        plat::method<&T::GetVersion>("GetVersion"),          //  5
-        plat::method<&T::GetType>("GetType"),                //  6
-        plat::method<&T::Read>("Read"),                      //  7
-        plat::method<&T::EnableLogging>("EnableLogging"),    //  8
-        plat::method<&T::AddSimEvent>("AddSimEvent"),        //  9
-        plat::method<&T::SetLegend>("SetLegend"),            // 10
-        plat::method<&T::PressKeys>("PressKeys"),            // 11
-        plat::method<&T::SetDescription>("SetDescription"),  // 12
-        plat::method<&T::Reset>("Reset"),                    // 13
-        plat::method<&T::GetReplyLength>("GetReplyLength"),  // 14
-        plat::method<&T::SetReentry>("SetReentry"),          // 15
-    });
+    static const plat::DispatchTable<CCommTarget> table = tableOf(
+        Entry<comm::kOpen, &T::Open>{},
+        Entry<comm::kSend, &T::Send>{},
+        Entry<comm::kStatus, &T::Status>{},
+        Entry<comm::kClose, &T::Close>{},
+        Entry<comm::kGetVersion, &T::GetVersion>{},
+        Entry<comm::kGetType, &T::GetType>{},
+        Entry<comm::kRead, &T::Read>{},
+        Entry<comm::kEnableLogging, &T::EnableLogging>{},
+        Entry<comm::kAddSimEvent, &T::AddSimEvent>{},
+        Entry<comm::kSetLegend, &T::SetLegend>{},
+        Entry<comm::kPressKeys, &T::PressKeys>{},
+        Entry<comm::kSetDescription, &T::SetDescription>{},
+        Entry<comm::kReset, &T::Reset>{},
+        Entry<comm::kGetReplyLength, &T::GetReplyLength>{},
+        Entry<comm::kSetReentry, &T::SetReentry>{});
     return table;
 }
 

@@ -4,6 +4,7 @@
 #include "plover_test_support.h"
 
 
+#include "interfaces/comm_members.h"
 #include "platform/profile.h"
 #include "platform/server_module.h"
 #include "platform/variant.h"
@@ -98,7 +99,7 @@ TEST_F(Module, EachObjectTheFactoryMakesHoldsTheModuleOnThePickedTransport) {
             std::int16_t notify = 1;
             std::vector<plat::Variant> args{plat::Variant(&notify)};
             plat::Variant result;
-            ASSERT_EQ(first->invoke(3, plat::InvokeKind::Method, args, &result, nullptr), plat::Status::Ok);
+            ASSERT_EQ(first->invoke(comm::kStatus, plat::InvokeKind::Method, args, &result, nullptr), plat::Status::Ok);
             EXPECT_EQ(*result.get<std::int32_t>(), simulation ? 0 : -2);
         }
         EXPECT_EQ(server.lockCount(), before);

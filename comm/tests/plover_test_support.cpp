@@ -1,5 +1,6 @@
 #include "plover_test_support.h"
 
+#include "interfaces/comm_members.h"
 #include "platform/desktop.h"
 #include "platform/message_loop.h"
 #include "platform/profile.h"
@@ -207,7 +208,7 @@ std::int32_t Target::send(std::string_view message, std::int16_t length, std::in
                                     plat::Variant(std::int16_t{0}), plat::Variant(std::int16_t{0}),
                                     plat::Variant(&notify)};
     plat::Variant result;
-    if (object_->invoke(2, plat::InvokeKind::Method, args, &result, nullptr) != plat::Status::Ok) return -9999;
+    if (object_->invoke(comm::kSend, plat::InvokeKind::Method, args, &result, nullptr) != plat::Status::Ok) return -9999;
     return *result.get<std::int32_t>();
 }
 
