@@ -1,6 +1,6 @@
 #include "comm_module_app.h"
 
-#include "comm_target.h"
+#include "simulated_comm.h"
 #include "telnet_comm.h"
 
 #include "support/module_app_access.h"
@@ -13,12 +13,8 @@ namespace {
 constexpr const char* kDefaultStation = "1";
 }
 
-CCommTransport& Transport() {
-    static CTelnetComm transport;
-    return transport;
-}
-
-CCommModuleApp::CCommModuleApp() : plat::ModuleApp("Plover") {
+CCommModuleApp::CCommModuleApp(CTelnetComm& line, CSimulatedComm& simulation)
+    : plat::ModuleApp("Plover"), m_line(line), m_simulation(simulation) {
     // Plover's own settings file: the module name with ".INI".
     setProfileName("PLOVER.INI");
     support::setModuleApp(this);
@@ -28,15 +24,15 @@ CCommModuleApp::~CCommModuleApp() { support::setModuleApp(nullptr); }
 
 bool CCommModuleApp::initInstance() {
     support::FindProductPath();
-    CCommTransport& transport = Transport();
-    transport.ReadSettings();
-
-    // The two switches live in the teller application's file.
+    // The two switches live in the teller application's file. Simulation
+    // picks the transport, so they are read before its settings.
     const std::string own = profileName();
     setProfileName("Corvid.ini");
     const std::string station = getProfileString("Settings", "Station", kDefaultStation);
     m_bSimulation = getProfileInt("Settings", "Simulation", 0) != 0;
     setProfileName(own);
+    CCommTransport& transport = Transport();
+    transport.ReadSettings();
     // The station names the trace file: a name that would put it elsewhere
     // than the trace directory is not taken.
     const bool refused = !support::IsPlainFileName(station);
@@ -61,40 +57,26 @@ bool CCommModuleApp::initInstance() {
         transport.SetSettingsInitialised(false);
     }
     trace.LineText(1, support::CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::InitInstance >>>>>>>>>>");
-    WaitScreen();
+    m_pWaitScreen = std::make_unique<CHostWaitDlg>(transport);
     return true;
 }
 
 void CCommModuleApp::exitInstance() {
-    Transport().SaveSettings();
-    Transport().Trace().ForgetSecret();
-    Transport().Trace().Flush();
+    CCommTransport& transport = Transport();
+    transport.SaveSettings();
+    transport.Trace().ForgetSecret();
+    transport.Trace().Flush();
     m_pWaitScreen.reset();
+}
+
+CCommTransport& CCommModuleApp::Transport() {
+    if (m_bSimulation) return m_simulation;
+    return m_line;
 }
 
 CHostWaitDlg& CCommModuleApp::WaitScreen() {
     if (!m_pWaitScreen) m_pWaitScreen = std::make_unique<CHostWaitDlg>(Transport());
     return *m_pWaitScreen;
-}
-
-CCommModuleApp& CommApp() {
-    static CCommModuleApp app;
-    return app;
-}
-
-plat::ServerModule& CommServer() {
-    static plat::ServerModule server(CommApp());
-    static const bool served = [] {
-        server.addClass({kCommTargetProgId, *plat::ClassId::parse(kCommTargetClassId), [] {
-                             return static_cast<plat::Dispatch*>(
-                                 new CCommTarget(Transport(), CommApp().WaitScreen(), CommApp().Simulation()));
-                         }});
-        // Unregistering keeps the entries: a reinstall finds them in place.
-        server.setUnregisterRemoves(false);
-        return true;
-    }();
-    (void)served;
-    return server;
 }
 
 }  // namespace plover

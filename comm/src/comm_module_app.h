@@ -1,26 +1,29 @@
-// Plover's application object and its module-wide objects.
+// Plover's application object: the module's start-up and shut-down.
 //
-// Loading the module builds the transport first, then the server side, then
-// the application object; start-up (initInstance) finds the product
-// directory, creates the trace log, reads the station and the simulation
-// switch from the teller application's Corvid.ini, writes the start-up trace
-// and creates the wait screen. Shut-down remembers the host name.
+// Start-up (initInstance) finds the product directory, reads the station and
+// the simulation switch from the teller application's Corvid.ini, picks the
+// transport by the switch (the line to the host, or simulation), creates its
+// trace log, writes the start-up trace and creates the wait screen on that
+// transport. Shut-down remembers the host name and destroys the wait screen.
 #pragma once
 
 #include "comm_transport.h"
 #include "host_wait_dlg.h"
 
 #include "platform/module_app.h"
-#include "platform/server_module.h"
 
 #include <memory>
 #include <string>
 
 namespace plover {
 
+class CTelnetComm;
+class CSimulatedComm;
+
 class CCommModuleApp : public plat::ModuleApp {
 public:
-    CCommModuleApp();
+    // The two transports are the module's; the app only picks one.
+    CCommModuleApp(CTelnetComm& line, CSimulatedComm& simulation);
     ~CCommModuleApp() override;
 
     bool initInstance() override;
@@ -28,19 +31,18 @@ public:
 
     const std::string& Station() const { return m_strStation; }
     bool Simulation() const { return m_bSimulation; }
-    // The wait screen; created at start-up (before that, on first use).
+    // The line, or simulation once start-up has read the switch.
+    CCommTransport& Transport();
+    // The wait screen on that transport; created at start-up (before that,
+    // on first use).
     CHostWaitDlg& WaitScreen();
 
 private:
+    CTelnetComm& m_line;
+    CSimulatedComm& m_simulation;
     std::string m_strStation;
     std::unique_ptr<CHostWaitDlg> m_pWaitScreen;
     bool m_bSimulation = false;
 };
-
-CCommModuleApp& CommApp();
-plat::ServerModule& CommServer();
-
-inline constexpr const char* kCommTargetProgId = "Plover.CommTarget";
-inline constexpr const char* kCommTargetClassId = "{A3D5E7F9-2B4C-4E6A-8C1D-3F5B7D9E0A21}";
 
 }  // namespace plover

@@ -1,38 +1,28 @@
 #include "comm_target.h"
 
-#include "comm_module_app.h"
-
+#include "interfaces/comm_members.h"
 #include "support/wipe.h"
 
-#include "platform/clock.h"
-
+#include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace plover {
 
 namespace {
 
 constexpr std::int16_t kNoNotify = 1;   // HOST_NONOTIFY: run directly, no wait screen
-constexpr std::uint32_t kSimulatedReadPauseMs = 500;
 
 using support::CTraceLog;
 
-bool direct(const std::int16_t* notify, bool simulation) { return notify && *notify == kNoNotify && !simulation; }
-
-// The one wait screen may already be up: a call that reached us from a
-// message its loop dispatched. Showing it again would end the operation
-// underneath with this one's result, so this call is told the transport is
-// busy instead (a caller tries again on 1000).
-constexpr std::int32_t kScreenBusy = kCommWaiting;
-
 }  // namespace
 
-CCommTarget::CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, bool simulation)
-    : m_transport(transport), m_waitScreen(waitScreen), m_bSimulation(simulation) {
-    CommServer().lock();
-}
+CCommTarget::CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, CModuleLock lock)
+    : m_transport(transport), m_waitScreen(waitScreen), m_lock(std::move(lock)) {}
 
-CCommTarget::~CCommTarget() { CommServer().unlock(); }
+bool CCommTarget::Direct(const std::int16_t* notify) const {
+    return notify && *notify == kNoNotify && m_transport.TakesDirectCalls();
+}
 
 void CCommTarget::StartSection() {
     Trace().StartSection();
@@ -51,23 +41,17 @@ std::int32_t CCommTarget::Open(const char* userId, const char* password, std::in
     Trace().LineText(1, CTraceLog::kPlain, "Receive legend:");
     Trace().LineText(1, CTraceLog::kPlain, m_strReceiveLegend);
     std::int32_t result = kCommNotInitialised;
-    if (m_waitScreen.running()) {
-        result = kScreenBusy;
-    } else if (m_transport.SettingsOK()) {
-        m_waitScreen.Prepare(CHostWaitDlg::kOpen);
-        m_waitScreen.m_strUserID = userId ? userId : "";
-        m_waitScreen.m_strPassword = password ? password : "";
-        m_waitScreen.m_pNotify = notify;
-        m_waitScreen.m_bSimulation = m_bSimulation;
-        result = m_waitScreen.runModal();
-        support::WipeString(m_waitScreen.m_strPassword);   // kept no longer than the operation
-    }
+    if (m_transport.SettingsOK())
+        result = m_waitScreen.Run({.nOperation = CommOperation::kOpen,
+                                   .pNotify = notify,
+                                   .pszUserID = userId ? userId : "",
+                                   .pszPassword = password ? password : ""});
     // The host session logs in by sending this password: from here until
     // the connection is closed, the trace writes it masked. (The transport's
     // open closes first, which forgets an older one.)
     Trace().SetSecret(password ? password : "");
     Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Open >>>>>>>>> (%ld)", static_cast<long>(result));
-    return m_bSimulation ? 0 : result;
+    return m_transport.OpenAnswer(result);
 }
 
 std::int32_t CCommTarget::Send(const plat::AutoString& message, std::int16_t length, std::int16_t arg3,
@@ -85,25 +69,21 @@ std::int32_t CCommTarget::Send(const plat::AutoString& message, std::int16_t len
     Trace().LineText(1, CTraceLog::kPlain, m_strDescription);
     const std::int16_t entryNotify = notify ? *notify : 0;
     std::int32_t result;
-    if (direct(notify, m_bSimulation)) {
+    if (Direct(notify)) {
         Trace().LineText(1, CTraceLog::kEntry, "*psReturn = HOST_NONOTIFY");
         std::int16_t copy = *notify;
         result = m_transport.Send(text.data(), length, arg3, arg4, &copy);
         // No Quit here: the transport waits a bounded time for a message the
         // host has not taken yet.
         if (result == kCommDone) result = m_transport.FinishSend();
-    } else if (m_waitScreen.running()) {
-        result = kScreenBusy;
     } else {
         Trace().LineText(1, CTraceLog::kEntry, "Performing dialog notification");
-        m_waitScreen.Prepare(CHostWaitDlg::kSend);
-        m_waitScreen.m_pBuffer = text.data();
-        m_waitScreen.m_nLength = length;
-        m_waitScreen.m_nArg3 = arg3;
-        m_waitScreen.m_nArg4 = arg4;
-        m_waitScreen.m_pNotify = notify;
-        m_waitScreen.m_bSimulation = m_bSimulation;
-        result = m_waitScreen.runModal();
+        result = m_waitScreen.Run({.nOperation = CommOperation::kSend,
+                                   .pBuffer = text.data(),
+                                   .nLength = length,
+                                   .nArg3 = arg3,
+                                   .nArg4 = arg4,
+                                   .pNotify = notify});
     }
     const std::size_t shown = length > 0 ? strnlen(text.data(), static_cast<std::size_t>(length)) : 0;
     Trace().LineText(1, CTraceLog::kPlain, std::string_view(text.data(), shown));
@@ -116,12 +96,8 @@ std::int32_t CCommTarget::Send(const plat::AutoString& message, std::int16_t len
 std::int32_t CCommTarget::Status(std::int16_t* notify) {
     StartSection();
     Trace().LineText(2, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Status <<<<<<<<<");
-    if (direct(notify, m_bSimulation)) return m_transport.GetStatus();
-    if (m_waitScreen.running()) return kScreenBusy;
-    m_waitScreen.Prepare(CHostWaitDlg::kStatus);
-    m_waitScreen.m_pNotify = notify;
-    m_waitScreen.m_bSimulation = m_bSimulation;
-    std::int32_t result = m_waitScreen.runModal();
+    if (Direct(notify)) return m_transport.GetStatus();
+    const std::int32_t result = m_waitScreen.Run({.nOperation = CommOperation::kStatus, .pNotify = notify});
     Trace().Line(2, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Status >>>>>>>>> (%ld)", static_cast<long>(result));
     return result;
 }
@@ -129,17 +105,16 @@ std::int32_t CCommTarget::Status(std::int16_t* notify) {
 void CCommTarget::Close() {
     if (m_transport.GetStatus() == kCommDown) return;   // nothing to close
     if (m_waitScreen.running()) {
-        // An operation is under way. The caller will take the host as off-line
-        // while the line stays open: the trace says why.
+        // An operation is under way: nothing goes into its trace section but
+        // this. The caller will take the host as off-line while the line
+        // stays open: the trace says why.
         Trace().LineText(1, CTraceLog::kPlain,
                          "CCommTarget::Close refused: the Host Status Q Screen is busy; the line stays open.");
         return;
     }
     StartSection();
     Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Close <<<<<<<<<");
-    m_waitScreen.Prepare(CHostWaitDlg::kClose);
-    m_waitScreen.m_bSimulation = m_bSimulation;
-    m_waitScreen.runModal();
+    m_waitScreen.Run({.nOperation = CommOperation::kClose});
     Trace().LineText(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Close >>>>>>>>>");
 }
 
@@ -154,37 +129,19 @@ std::int32_t CCommTarget::Read(std::int32_t* bufferAddress, std::int16_t length,
     const std::string markers = marker ? marker->toAnsi() : std::string();
     StartSection();
     Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Read <<<<<<<<<");
-    std::int16_t trigger = 0;
-    if (m_bSimulation) {
-        std::memcpy(&trigger, buffer, room >= 2 ? 2 : 0);
-        auto event = m_simEvents.find(trigger);
-        if (event != m_simEvents.end()) {
-            // The canned reply goes into the caller's buffer, cut to its size.
-            const std::size_t n = std::min(event->second.size(), room);
-            std::memcpy(buffer, event->second.data(), n);
-            buffer[n] = '\0';
-        } else {
-            std::memset(buffer, 0, std::min<std::size_t>(4, room + 1));
-        }
-        plat::clock().sleep(kSimulatedReadPauseMs);
-    }
+    m_transport.PlaySimEvent(buffer, room, m_simEvents);
     std::int32_t result;
-    if (direct(notify, m_bSimulation)) {
+    if (Direct(notify)) {
         result = m_transport.Read(buffer, length, arg3, arg4, notify, markers, flag.value != 0);
-    } else if (m_waitScreen.running()) {
-        result = kScreenBusy;
     } else {
-        m_waitScreen.Prepare(CHostWaitDlg::kRead);
-        m_waitScreen.m_pBuffer = buffer;
-        m_waitScreen.m_nLength = length;
-        m_waitScreen.m_nArg3 = arg3;
-        m_waitScreen.m_nArg4 = arg4;
-        m_waitScreen.m_pNotify = notify;
-        m_waitScreen.m_strMarker = markers;
-        m_waitScreen.m_bReadFlag = flag.value != 0;
-        m_waitScreen.m_bSimulation = m_bSimulation;
-        m_waitScreen.m_nTrigger = m_bSimulation ? trigger : 0;
-        result = m_waitScreen.runModal();
+        result = m_waitScreen.Run({.nOperation = CommOperation::kRead,
+                                   .pBuffer = buffer,
+                                   .nLength = length,
+                                   .nArg3 = arg3,
+                                   .nArg4 = arg4,
+                                   .pNotify = notify,
+                                   .strMarker = markers,
+                                   .bReadFlag = flag.value != 0});
     }
     Trace().LineText(1, CTraceLog::kPlain, std::string_view(buffer, strnlen(buffer, room)));
     Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Read >>>>>>>>> (%ld)", static_cast<long>(result));
@@ -225,26 +182,71 @@ std::int32_t CCommTarget::GetReplyLength() { return m_transport.GetReplyLength()
 
 void CCommTarget::SetReentry(plat::Bool on) { m_transport.SetReentry(on.value != 0); }
 
+namespace {
+
+// What a member function declares, in automation types, as the dispatch
+// table reads it off.
+template <class F>
+struct Declared;
+template <class C, class R, class... A>
+struct Declared<R (C::*)(A...)> {
+    static constexpr std::array<plat::VarType, sizeof...(A)> params{
+        plat::dispatch_detail::Arg<std::decay_t<A>>::type...};
+    static constexpr plat::VarType result = plat::dispatch_detail::ResultType<R>::type;
+};
+
+template <auto Fn>
+constexpr bool keepsTo(const comm::Member& m) {
+    using D = Declared<decltype(Fn)>;
+    if (D::result != m.result || D::params.size() != m.params.size()) return false;
+    for (std::size_t i = 0; i < D::params.size(); ++i)
+        if (D::params[i] != m.params[i]) return false;
+    return true;
+}
+
+// The member at DISPID `Id`, under the contract's name; it does not compile
+// unless the function takes and answers what the contract says.
+template <plat::DispId Id, auto Fn>
+struct Entry {
+    static_assert(keepsTo<Fn>(comm::member(Id)), "the member's parameters or result differ from the comm contract");
+    static constexpr plat::DispId id = Id;
+    static plat::MemberBinding<CCommTarget> binding() { return plat::method<Fn>(comm::member(Id).name); }
+};
+
+template <plat::DispId... Ids>
+constexpr bool inDispIdOrder() {
+    plat::DispId next = 0;
+    return ((Ids == ++next) && ...);
+}
+
+// The table's position is the DISPID: every member of the contract, in its order.
+template <class... Entries>
+plat::DispatchTable<CCommTarget> tableOf(Entries...) {
+    static_assert(sizeof...(Entries) == comm::kMembers.size(), "every member of the comm contract, no more");
+    static_assert(inDispIdOrder<Entries::id...>(), "the members in DISPID order");
+    return plat::DispatchTable<CCommTarget>("CCommTarget", {Entries::binding()...});
+}
+
+}  // namespace
+
 const plat::DispatchTable<CCommTarget>& CCommTarget::dispatchTable() {
     using T = CCommTarget;
-    // The position is the DISPID: members are only ever appended.
-    static const plat::DispatchTable<CCommTarget> table("CCommTarget", {
-        plat::method<&T::Open>("Open"),                      //  1
-        plat::method<&T::Send>("Send"),                      //  2
-        plat::method<&T::Status>("Status"),                  //  3
-        plat::method<&T::Close>("Close"),                    //  4
-        plat::method<&T::GetVersion>("GetVersion"),          //  5
-        plat::method<&T::GetType>("GetType"),                //  6
-        plat::method<&T::Read>("Read"),                      //  7
-        plat::method<&T::EnableLogging>("EnableLogging"),    //  8
-        plat::method<&T::AddSimEvent>("AddSimEvent"),        //  9
-        plat::method<&T::SetLegend>("SetLegend"),            // 10
-        plat::method<&T::PressKeys>("PressKeys"),            // 11
-        plat::method<&T::SetDescription>("SetDescription"),  // 12
-        plat::method<&T::Reset>("Reset"),                    // 13
-        plat::method<&T::GetReplyLength>("GetReplyLength"),  // 14
-        plat::method<&T::SetReentry>("SetReentry"),          // 15
-    });
+    static const plat::DispatchTable<CCommTarget> table = tableOf(
+        Entry<comm::kOpen, &T::Open>{},
+        Entry<comm::kSend, &T::Send>{},
+        Entry<comm::kStatus, &T::Status>{},
+        Entry<comm::kClose, &T::Close>{},
+        Entry<comm::kGetVersion, &T::GetVersion>{},
+        Entry<comm::kGetType, &T::GetType>{},
+        Entry<comm::kRead, &T::Read>{},
+        Entry<comm::kEnableLogging, &T::EnableLogging>{},
+        Entry<comm::kAddSimEvent, &T::AddSimEvent>{},
+        Entry<comm::kSetLegend, &T::SetLegend>{},
+        Entry<comm::kPressKeys, &T::PressKeys>{},
+        Entry<comm::kSetDescription, &T::SetDescription>{},
+        Entry<comm::kReset, &T::Reset>{},
+        Entry<comm::kGetReplyLength, &T::GetReplyLength>{},
+        Entry<comm::kSetReentry, &T::SetReentry>{});
     return table;
 }
 

@@ -3,26 +3,27 @@
 //
 // Each operation member traces its entry and exit and runs the operation on
 // the module's one transport, either directly (the caller's notify value is 1,
-// HOST_NONOTIFY, and the module is not simulating) or under the wait screen.
+// HOST_NONOTIFY, and the transport takes direct calls: simulation does not)
+// or under the wait screen.
 // The legends, the description line and the simulated replies belong to each
 // object; the connection belongs to the module.
 #pragma once
 
 #include "comm_transport.h"
 #include "host_wait_dlg.h"
+#include "module_lock.h"
 
 #include "platform/dispatch_table.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 
 namespace plover {
 
 class CCommTarget : public plat::DispatchObject<CCommTarget> {
 public:
-    CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, bool simulation);
-    ~CCommTarget() override;
+    // The lock keeps the module loaded for as long as the object lives.
+    CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, CModuleLock lock);
 
     static const plat::DispatchTable<CCommTarget>& dispatchTable();
 
@@ -47,12 +48,13 @@ public:
 
 private:
     void StartSection();
+    bool Direct(const std::int16_t* notify) const;
     support::CTraceLog& Trace() { return m_transport.Trace(); }
 
     CCommTransport& m_transport;
     CHostWaitDlg& m_waitScreen;
-    bool m_bSimulation;
-    std::map<std::int16_t, std::string> m_simEvents;
+    CModuleLock m_lock;
+    SimEvents m_simEvents;
     std::string m_strSendLegend;
     std::string m_strReceiveLegend;
     std::string m_strDescription;

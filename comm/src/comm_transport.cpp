@@ -25,6 +25,7 @@ void CCommTransport::AbandonSend() {}
 void CCommTransport::Close() {}
 bool CCommTransport::PressKeys(std::string_view, std::int16_t, std::int16_t*) { return true; }
 void CCommTransport::Reset() {}
+void CCommTransport::PlaySimEvent(char*, std::size_t, const SimEvents&) {}
 
 bool CCommTransport::InitCommSettings() {
     WriteBanner();

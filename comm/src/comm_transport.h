@@ -1,8 +1,9 @@
 // The comm transport: the one connection to the host that Plover holds.
 //
 // CCommTransport is a generic transport whose operations do nothing;
-// CTelnetComm derives from it for Telnet. The automation object and the wait
-// screen reach the module's single transport through Transport(). Status
+// CTelnetComm derives from it for Telnet, CSimulatedComm plays a host in
+// simulation. The automation object and the wait screen are handed the
+// module's transport and never ask which one it is. Status
 // values: 0 connected and idle, 1000 a read still waiting for the rest of a
 // reply, -2 not connected or failed. Single user-interface thread.
 #pragma once
@@ -11,7 +12,9 @@
 
 #include "support/trace_log.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,6 +25,14 @@ inline constexpr std::int32_t kCommDone = 0;
 inline constexpr std::int32_t kCommWaiting = 1000;
 inline constexpr std::int32_t kCommDown = -2;
 inline constexpr std::int32_t kCommNotInitialised = -6;
+
+// What the Telnet transport answers GetType and GetVersion with; simulation
+// stands in for it and answers the same.
+inline constexpr const char* kTelnetType = "Telnet";
+inline constexpr const char* kTelnetVersion = "Version 2,0,0,6";
+
+// The canned replies a client registers for simulation, by trigger.
+using SimEvents = std::map<std::int16_t, std::string>;
 
 class CCommTransport {
 public:
@@ -55,6 +66,19 @@ public:
     virtual void LogSettings();
     virtual void WriteBanner();
 
+    // Where simulation differs; a line to a host keeps these defaults.
+    // Whether a caller's HOST_NONOTIFY may run an operation straight, without
+    // the wait screen.
+    virtual bool TakesDirectCalls() const { return true; }
+    // What Open answers the client, given the result it traced.
+    virtual std::int32_t OpenAnswer(std::int32_t result) const { return result; }
+    // Before a read: the canned reply for the trigger the caller put in the
+    // buffer's first two bytes. Nothing here.
+    virtual void PlaySimEvent(char* buffer, std::size_t room, const SimEvents& events);
+    // Ticks the wait screen waits before it says the host is not responding
+    // and lets the teller quit.
+    virtual std::int32_t PatienceTicks() const { return 5; }
+
     const std::string& GetType() const { return m_strType; }
     const std::string& GetVersion() const { return m_strVersion; }
     std::int32_t GetStatus() const { return m_lStatus; }
@@ -84,8 +108,5 @@ protected:
     bool m_bReentry = false;
     bool m_bSettingsInitialised = false;
 };
-
-// The module's transport.
-CCommTransport& Transport();
 
 }  // namespace plover

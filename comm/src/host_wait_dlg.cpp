@@ -11,8 +11,6 @@ namespace plover {
 
 namespace {
 
-constexpr std::int16_t kSimulatedSilence = 12;   // the trigger that plays a host that never answers
-
 plat::DialogTemplate waitTemplate() {
     using plat::WindowClass;
     plat::DialogTemplate t;
@@ -28,11 +26,11 @@ plat::DialogTemplate waitTemplate() {
 
 const char* operationText(std::int32_t op) {
     switch (op) {
-    case CHostWaitDlg::kOpen: return LoadPloverString(kOpeningConnection);
-    case CHostWaitDlg::kClose: return LoadPloverString(kClosingConnection);
-    case CHostWaitDlg::kRead: return LoadPloverString(kReadingFromHost);
-    case CHostWaitDlg::kSend: return LoadPloverString(kSendingToHost);
-    case CHostWaitDlg::kStatus: return LoadPloverString(kQueryingStatus);
+    case CommOperation::kOpen: return LoadPloverString(kOpeningConnection);
+    case CommOperation::kClose: return LoadPloverString(kClosingConnection);
+    case CommOperation::kRead: return LoadPloverString(kReadingFromHost);
+    case CommOperation::kSend: return LoadPloverString(kSendingToHost);
+    case CommOperation::kStatus: return LoadPloverString(kQueryingStatus);
     default: return "Invalid Host Operation";
     }
 }
@@ -45,20 +43,24 @@ bool isQuitKey(const plat::Message& m) {
 
 CHostWaitDlg::CHostWaitDlg(CCommTransport& transport) : Dialog(waitTemplate()), m_transport(transport) {}
 
-void CHostWaitDlg::Prepare(std::int32_t operation) {
-    m_nOperation = operation;
+std::int32_t CHostWaitDlg::Run(const CommOperation& operation) {
+    if (running()) return kBusy;
+    m_op = operation;
     m_bQuit = false;
     m_bBusy = true;
-    m_bReadFlag = true;
     m_nTicks = 0;
+    m_nThreshold = m_transport.PatienceTicks();
     m_bSending = false;
+    const std::int32_t result = runModal();
+    m_op = CommOperation{};   // nothing of the caller's is kept past the call
+    return result;
 }
 
 void CHostWaitDlg::onInitDialog() {
     m_bBusy = false;
     m_bEscapeSeen = false;
     control(kQuitId)->show(false);
-    control(kMessageId)->setText(operationText(m_nOperation));
+    control(kMessageId)->setText(operationText(m_op.nOperation));
     m_nTicks = 0;
     m_transport.Reply().Clear();
     plat::messageLoop().setTimer(handle(), kTimerId, kTickMs);
@@ -116,22 +118,23 @@ void CHostWaitDlg::onTimer(std::uint32_t id) {
 }
 
 std::int32_t CHostWaitDlg::RunOperation(bool& ended) {
-    switch (m_nOperation) {
-    case kOpen:
-        return m_transport.Open(m_strUserID.c_str(), m_strPassword.c_str(), m_pNotify, nullptr);
-    case kClose:
+    switch (m_op.nOperation) {
+    case CommOperation::kOpen:
+        return m_transport.Open(m_op.pszUserID, m_op.pszPassword, m_op.pNotify, nullptr);
+    case CommOperation::kClose:
         m_transport.Close();
         return kCommDown;
-    case kRead:
-        return m_transport.Read(m_pBuffer, m_nLength, m_nArg3, m_nArg4, m_pNotify, m_strMarker, m_bReadFlag);
-    case kSend: {
+    case CommOperation::kRead:
+        return m_transport.Read(m_op.pBuffer, m_op.nLength, m_op.nArg3, m_op.nArg4, m_op.pNotify, m_op.strMarker,
+                                m_op.bReadFlag);
+    case CommOperation::kSend: {
         if (m_bSending) return m_transport.SendProgress();
         // A send ends the box at once, whatever it answers (the box then stays
         // busy until it is shown again), unless its message is still going
         // out: that is waited for like a reply.
-        std::int16_t local = m_pNotify ? *m_pNotify : 0;
-        std::int32_t result = m_transport.Send(m_pBuffer, m_nLength, m_nArg3, m_nArg4, &local);
-        if (m_pNotify) *m_pNotify = local;
+        std::int16_t local = m_op.pNotify ? *m_op.pNotify : 0;
+        std::int32_t result = m_transport.Send(m_op.pBuffer, m_op.nLength, m_op.nArg3, m_op.nArg4, &local);
+        if (m_op.pNotify) *m_op.pNotify = local;
         if (result == kCommDone) {
             result = m_transport.SendProgress();
             if (result == kCommWaiting) {
@@ -143,8 +146,8 @@ std::int32_t CHostWaitDlg::RunOperation(bool& ended) {
         ended = true;
         return result;
     }
-    case kStatus:
-        return m_transport.Status(m_pNotify);
+    case CommOperation::kStatus:
+        return m_transport.Status(m_op.pNotify);
     default:
         return 0;
     }
@@ -152,16 +155,6 @@ std::int32_t CHostWaitDlg::RunOperation(bool& ended) {
 
 void CHostWaitDlg::Tick() {
     if (m_bQuit) return Quit();
-
-    if (m_bSimulation) {
-        ++m_nTicks;
-        if (m_nTrigger == kSimulatedSilence) {
-            if (m_nTicks > 2) ShowNotResponding();
-        } else if (m_nTicks == 1) {
-            EndWith(0);
-        }
-        return;
-    }
 
     if (m_bBusy) {   // an operation is running inside an earlier tick
         ++m_nTicks;
@@ -171,8 +164,8 @@ void CHostWaitDlg::Tick() {
     m_bBusy = true;
     bool ended = false;
     const std::int32_t result = RunOperation(ended);
-    if (ended) return;
     ++m_nTicks;
+    if (ended) return;
 
     // Keys typed while the operation ran: only Q and F2 count, once the
     // not-responding text is up.

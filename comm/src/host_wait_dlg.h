@@ -9,13 +9,15 @@
 // asks for the rest of a reply. After five ticks of waiting the box says the
 // host is not responding and offers Quit (also Q or F2), which ends the
 // operation with -2 (and closes the line when the host has part of a
-// message). There is no automatic time-out. In simulation mode the transport
-// is not touched.
+// message). There is no automatic time-out. The transport says how many
+// ticks that patience lasts (simulation's silent host is announced sooner).
 //
-// Use: Prepare(operation), fill the fields the operation needs, runModal();
-// its end code is the operation's result. One box per module, reused.
+// Use: Run(operation) shows the box and answers the operation's result, or
+// 1000 at once when the box is already up for another operation. One box per
+// module, reused.
 #pragma once
 
+#include "comm_operation.h"
 #include "comm_transport.h"
 
 #include "platform/dialog.h"
@@ -27,7 +29,6 @@ namespace plover {
 
 class CHostWaitDlg : public plat::Dialog {
 public:
-    enum Operation : std::int32_t { kOpen = 0, kClose = 1, kRead = 2, kSend = 3, kStatus = 4, kNone = 5 };
     static constexpr std::uint32_t kTimerId = 1024;
     static constexpr std::uint32_t kTickMs = 1000;
     static constexpr int kMessageId = 1000;
@@ -35,20 +36,16 @@ public:
 
     explicit CHostWaitDlg(CCommTransport& transport);
 
-    void Prepare(std::int32_t operation);
+    // The one box may already be up: a call that reached us from a message
+    // its loop dispatched. Showing it again would end the operation
+    // underneath with this one's result, so this call is told the transport
+    // is busy instead (a caller tries again on 1000).
+    static constexpr std::int32_t kBusy = kCommWaiting;
 
-    // What the operation works with (filled after Prepare).
-    char* m_pBuffer = nullptr;
-    std::int16_t m_nLength = 0;
-    std::int16_t m_nArg3 = 0;
-    std::int16_t m_nArg4 = 0;
-    std::int16_t* m_pNotify = nullptr;
-    std::string m_strMarker;
-    bool m_bReadFlag = true;
-    std::string m_strUserID;
-    std::string m_strPassword;
-    bool m_bSimulation = false;
-    std::int16_t m_nTrigger = 0;
+    // Runs the operation under the box and answers its result: what the
+    // transport answered, -2 when the teller quit, kBusy when the box is up.
+    // What the operation points at must live until it returns.
+    std::int32_t Run(const CommOperation& operation);
 
     std::int32_t TickCount() const { return m_nTicks; }
     bool QuitRequested() const { return m_bQuit; }
@@ -69,7 +66,7 @@ private:
     std::int32_t RunOperation(bool& ended);
 
     CCommTransport& m_transport;
-    std::int32_t m_nOperation = kNone;
+    CommOperation m_op;
     bool m_bQuit = false;
     std::int32_t m_nThreshold = 5;
     std::int32_t m_nTicks = 0;

@@ -1,9 +1,5 @@
-// Plover's exported entry points and version.
-//
-// Loading the library builds the transport, the server side and the
-// application object, in that order; they go in reverse order at unload,
-// the transport closing any connection that is still open.
-#include "comm_module_app.h"
+// Plover's exported entry points and version, on the module's one root.
+#include "comm_module.h"
 
 #include "platform/module_version.h"
 
@@ -11,12 +7,11 @@ CORVID_MODULE_VERSION(2, 0, 0, 6)
 
 namespace {
 
-const bool moduleObjectsBuilt = [] {
-    plover::Transport();
-    plover::CommServer();
-    return true;
-}();
+// Built when the library is loaded, destroyed when it is unloaded.
+plover::CCommModule ploverModule;
+
+plat::ServerModule& ploverServer() { return ploverModule.Server(); }
 
 }  // namespace
 
-CORVID_EXPORT_SERVER_MODULE(plover::CommServer)
+CORVID_EXPORT_SERVER_MODULE(ploverServer)

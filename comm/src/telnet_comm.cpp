@@ -46,8 +46,8 @@ std::string printf1(const char* format, const char* a) {
 }  // namespace
 
 CTelnetComm::CTelnetComm() {
-    m_strType = "Telnet";
-    m_strVersion = "Version 2,0,0,6";
+    m_strType = kTelnetType;
+    m_strVersion = kTelnetVersion;
     m_lStatus = kCommDown;
 }
 

@@ -2,6 +2,7 @@
 // caller gets back, what simulation plays and what the trace shows.
 #include "plover_test_support.h"
 
+#include "simulated_comm.h"
 #include "telnet_comm.h"
 
 #include "platform/auto_string.h"
@@ -35,7 +36,7 @@ class CommTarget : public ClockedWorkstation {
 protected:
     void SetUp() override {
         ClockedWorkstation::SetUp();
-        for (plover::CCommTransport* t : {static_cast<plover::CCommTransport*>(&fake), static_cast<plover::CCommTransport*>(&telnet)}) {
+        for (plover::CCommTransport* t : std::initializer_list<plover::CCommTransport*>{&fake, &telnet, &simulation}) {
             t->ReadSettings();
             t->Trace().SetFileName("1");
         }
@@ -60,10 +61,12 @@ protected:
     CHostWaitDlg fakeScreen{fake};
     CTelnetComm telnet;
     CHostWaitDlg telnetScreen{telnet};
+    plover::CSimulatedComm simulation;
+    CHostWaitDlg simulationScreen{simulation};
 };
 
 TEST_F(CommTarget, ANeverOpenedConnectionIsDownAndClosingItDoesNothing) {
-    Target target(telnet, telnetScreen, false);
+    Target target(telnet, telnetScreen);
     std::int16_t notify = 1;
     EXPECT_EQ(target->Status(&notify), -2);
     target->Close();
@@ -72,20 +75,20 @@ TEST_F(CommTarget, ANeverOpenedConnectionIsDownAndClosingItDoesNothing) {
 }
 
 TEST_F(CommTarget, TheTransportsNamesAndReplyLength) {
-    Target target(telnet, telnetScreen, false);
+    Target target(telnet, telnetScreen);
     EXPECT_EQ(target->GetType().toAnsi(), "Telnet");
     EXPECT_EQ(target->GetVersion().toAnsi(), "Version 2,0,0,6");
     EXPECT_EQ(target->GetReplyLength(), 0);
 }
 
 TEST_F(CommTarget, OpenInSimulationTracesAndReturnsZeroWithoutTheWaitScreen) {
-    fake.SetSettingsInitialised(true);   // as module start does in simulation
-    Target target(fake, fakeScreen, true);
+    simulation.SetSettingsInitialised(true);   // as module start does in simulation
+    Target target(simulation, simulationScreen);
     target->SetLegend(plat::Bool::of(true), "Deposits out");
     target->SetLegend(plat::Bool::of(false), "Deposits in");
     std::int16_t notify = 0;
     EXPECT_EQ(target->Open("TELLER1", "secret", &notify, ""), 0);
-    EXPECT_TRUE(fake.calls.empty());
+    EXPECT_EQ(simulation.GetStatus(), -2);   // nothing was opened
     EXPECT_FALSE(opened(transcript())) << transcript();
     const std::string t = trace();
     EXPECT_TRUE(hasTimedLine(t, ">>>>>>>>>> Entered CCommTarget::Open <<<<<<<<<")) << t;
@@ -96,7 +99,7 @@ TEST_F(CommTarget, OpenInSimulationTracesAndReturnsZeroWithoutTheWaitScreen) {
 
 TEST_F(CommTarget, ACancelledHostDialogLeavesEveryOpenAtMinusSix) {
     script("on caption \"Telnet Communications - Identify Host\"\n  press \"Cancel\"\n");
-    Target target(telnet, telnetScreen, false);
+    Target target(telnet, telnetScreen);
     std::int16_t notify = 0;
     EXPECT_EQ(target->Open("", "", &notify, ""), -6);
     EXPECT_EQ(target->Open("", "", &notify, ""), -6);
@@ -124,7 +127,7 @@ TEST_F(CommTarget, ASimulatedReadPlaysTheEventStoredUnderItsTrigger) {
          }) {
         SCOPED_TRACE(c.name);
         script("");
-        Target target(fake, fakeScreen, true);
+        Target target(simulation, simulationScreen);
         for (const auto& [trigger, text] : c.events) target->AddSimEvent(trigger, text.c_str());
         char buffer[32];
         std::memset(buffer, 'x', sizeof buffer);
@@ -133,7 +136,7 @@ TEST_F(CommTarget, ASimulatedReadPlaysTheEventStoredUnderItsTrigger) {
         EXPECT_EQ(read(target, buffer, 30, 1), 0);
         if (c.expected.empty()) EXPECT_EQ(std::string(buffer, 4), std::string(4, '\0'));
         else EXPECT_STREQ(buffer, c.expected.c_str());
-        EXPECT_TRUE(fake.calls.empty());
+        EXPECT_EQ(simulation.Trigger(), 5);
         EXPECT_NE(transcript().find("Reading from host"), std::string::npos);   // the wait screen still ran
     }
 }
@@ -141,7 +144,7 @@ TEST_F(CommTarget, ASimulatedReadPlaysTheEventStoredUnderItsTrigger) {
 TEST_F(CommTarget, SimulatedSilenceHoldsEveryOperationUntilAReadSetsAnotherTrigger) {
     // Each showing of the box gets the teller's Q once the text has stood a while.
     script("on text \"not responding\"\n  wait 3000\n  key Q\n");
-    Target target(fake, fakeScreen, true);
+    Target target(simulation, simulationScreen);
     char buffer[16] = {12, 0};
     std::int16_t notify = 1;
     EXPECT_EQ(read(target, buffer, 15, 1), -2);
@@ -150,14 +153,15 @@ TEST_F(CommTarget, SimulatedSilenceHoldsEveryOperationUntilAReadSetsAnotherTrigg
     buffer[0] = 5;
     EXPECT_EQ(read(target, buffer, 15, 1), 0);
     EXPECT_EQ(target->Status(&notify), 0);
-    EXPECT_TRUE(fake.calls.empty());
+    target->Close();   // never connected: nothing to close
+    EXPECT_EQ(trace().find("Entered CCommTarget::Close"), std::string::npos);
 }
 
 TEST_F(CommTarget, SendGivesTheNotifyValueBackAsItCame) {
     for (std::int16_t entry : {0, 1, 5}) {
         SCOPED_TRACE(entry);
         fake.notifyAfterSend = 9;   // the transport scribbles on what it is handed
-        Target target(fake, fakeScreen, false);
+        Target target(fake, fakeScreen);
         std::int16_t notify = entry;
         EXPECT_EQ(target->Send(plat::AutoString::fromAnsi("ABC"), 3, 0, 0, &notify), 0);
         EXPECT_EQ(notify, entry);
@@ -166,7 +170,7 @@ TEST_F(CommTarget, SendGivesTheNotifyValueBackAsItCame) {
 
 TEST_F(CommTarget, OpenSendAndReadWriteTheirTraceLines) {
     fake.reply = "A0000 OK~E";
-    Target target(fake, fakeScreen, false);
+    Target target(fake, fakeScreen);
     target->SetLegend(plat::Bool::of(true), "Out");
     target->SetLegend(plat::Bool::of(false), "In");
     target->SetDescription("Cash deposit");
@@ -205,7 +209,7 @@ TEST_F(CommTarget, OpenSendAndReadWriteTheirTraceLines) {
 TEST_F(CommTarget, ADirectReadOnAnIdleConnectionAnswersAtOnce) {
     PlainHost host;
     connect(host);
-    Target target(telnet, telnetScreen, false);
+    Target target(telnet, telnetScreen);
     char buffer[32] = {};
     EXPECT_EQ(read(target, buffer, 31, 1), 1000);
     EXPECT_FALSE(opened(transcript())) << transcript();
@@ -215,7 +219,7 @@ TEST_F(CommTarget, ADirectSendWhileAReadIsPendingSendsNothing) {
     PlainHost host;
     connect(host);
     host.write("A0000 half a re");
-    Target target(telnet, telnetScreen, false);
+    Target target(telnet, telnetScreen);
     char buffer[64] = {};
     ASSERT_TRUE(pumpUntil([&] { return read(target, buffer, 63, 1) == 1000 && telnet.Reply().length > 0; }));
     std::int16_t notify = 1;
@@ -228,7 +232,7 @@ TEST_F(CommTarget, QuittingAnUnfinishedReadLeavesTheTransportWaiting) {
     script("on text \"not responding\"\n  key Q\n");
     PlainHost host;
     connect(host);
-    Target target(telnet, telnetScreen, false);
+    Target target(telnet, telnetScreen);
     char buffer[64] = {};
     EXPECT_EQ(read(target, buffer, 63, 0), -2);
     EXPECT_EQ(telnet.GetStatus(), 1000);
@@ -244,7 +248,7 @@ TEST_F(CommTarget, ACallWhileTheWaitScreenIsUpIsToldItIsBusy) {
     // A read that waits two ticks; during its first poll the client calls again.
     fake.answers = {1000, 0};
     fake.reply = "A0000 the reply~E";
-    Target target(fake, fakeScreen, false);
+    Target target(fake, fakeScreen);
     std::int32_t nested = 0;
     fake.during = [&](int call) {
         if (call == 1) {
@@ -273,7 +277,7 @@ TEST_F(CommTarget, SendPutsNoMoreThanTheMessageOnTheWire) {
     };
     PlainHost host;
     connect(host);
-    Target target(telnet, telnetScreen, false);
+    Target target(telnet, telnetScreen);
     for (const Case& c : {
              Case{"abc", 2000, 1, "abc\r\n\xff\xf9"},
              Case{"abc", 2000, 0, "abc\r\n\xff\xf9"},
@@ -290,13 +294,13 @@ TEST_F(CommTarget, SendPutsNoMoreThanTheMessageOnTheWire) {
 TEST_F(CommTarget, ACloseTheBusyWaitScreenRefusesIsTraced) {
     fake.SetStatus(0);
     fake.answers = {1000, 0};
-    Target target(fake, fakeScreen, false);
+    Target target(fake, fakeScreen);
     fake.during = [&](int call) {
         if (call == 1) target->Close();
     };
     char buffer[32] = {};
     EXPECT_EQ(read(target, buffer, 31, 0), 0);
-    for (const FakeTransport::Call& call : fake.calls) EXPECT_NE(call.operation, CHostWaitDlg::kClose);
+    for (const FakeTransport::Call& call : fake.calls) EXPECT_NE(call.operation, plover::CommOperation::kClose);
     EXPECT_NE(trace().find("- CCommTarget::Close refused: the Host Status Q Screen is busy; the line stays open.\n"),
               std::string::npos)
         << trace();
@@ -314,7 +318,7 @@ TEST_F(CommTarget, ASendTheHostDoesNotTakeIsAWaitTheTellerCanQuit) {
     host.smallReceiveBuffer();
     connect(host);
     telnet.Trace().SetMode(0);
-    Target target(telnet, telnetScreen, false);
+    Target target(telnet, telnetScreen);
     std::int32_t result = 0;
     for (int i = 0; i < 2000 && result == 0; ++i) result = target.send(kBigMessage, 30000, 0);
     EXPECT_EQ(result, -2);
@@ -334,7 +338,7 @@ TEST_F(CommTarget, ADirectSendTheHostDoesNotTakeFailsAfterTheTimeLimit) {
     host.smallReceiveBuffer();
     connect(host);
     telnet.Trace().SetMode(0);
-    Target target(telnet, telnetScreen, false);
+    Target target(telnet, telnetScreen);
     std::int32_t result = 0;
     std::uint32_t took = 0;
     for (int i = 0; i < 2000 && result == 0; ++i) {

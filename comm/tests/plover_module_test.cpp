@@ -3,10 +3,11 @@
 // the host name remembered at the end.
 #include "plover_test_support.h"
 
-#include "comm_module_app.h"
-#include "telnet_comm.h"
 
+#include "interfaces/comm_members.h"
 #include "platform/profile.h"
+#include "platform/server_module.h"
+#include "platform/variant.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +15,6 @@
 
 namespace plover_test {
 namespace {
-
-using plover::CommApp;
-using plover::Transport;
 
 constexpr const char* kSimulatorLine =
     "  - ********************** Simulator Mode:  See Corvid.ini **********************\n";
@@ -43,10 +41,10 @@ TEST_F(Module, StartUpTakesTheStationAndTheSimulationSwitchFromCorvidIni) {
          }) {
         SCOPED_TRACE(c.lines);
         settings(c.lines);
-        ASSERT_TRUE(CommApp().initInstance());
-        EXPECT_EQ(CommApp().Station(), c.station);
-        EXPECT_EQ(CommApp().Simulation(), c.simulation);
-        EXPECT_EQ(Transport().SettingsInitialised(), c.simulation);
+        ASSERT_TRUE(module->App().initInstance());
+        EXPECT_EQ(module->App().Station(), c.station);
+        EXPECT_EQ(module->App().Simulation(), c.simulation);
+        EXPECT_EQ(module->App().Transport().SettingsInitialised(), c.simulation);
         const std::string t = trace(c.station);
         EXPECT_NE(t.find(">>>>>>>>>> Entered CCommTarget::InitInstance (Application Restart) <<<<<<<<<<"),
                   std::string::npos) << t;
@@ -58,26 +56,56 @@ TEST_F(Module, StartUpTakesTheStationAndTheSimulationSwitchFromCorvidIni) {
 
 TEST_F(Module, InSimulationOpenTouchesNoNetworkAndShowsNothing) {
     settings("Simulation=1\n");
-    ASSERT_TRUE(CommApp().initInstance());
-    Target target(Transport(), CommApp().WaitScreen(), CommApp().Simulation());
+    ASSERT_TRUE(module->App().initInstance());
+    Target target(module->App().Transport(), module->App().WaitScreen());
     std::int16_t notify = 0;
     EXPECT_EQ(target->Open("TELLER1", "", &notify, ""), 0);
-    EXPECT_EQ(Transport().GetStatus(), -2);
+    EXPECT_EQ(module->App().Transport().GetStatus(), -2);
     EXPECT_EQ(transcript(), "");
     EXPECT_EQ(trace().find("PLOVER SETTINGS"), std::string::npos);   // the socket library was never started
 }
 
 TEST_F(Module, ShutDownRemembersTheHostName) {
     // The name as the host name dialog leaves it (the dialog itself is
-    // HostSettings' business; asking here would mark the settings of the one
-    // module-wide transport as done for every later test).
+    // HostSettings' business).
     settings("");
-    ASSERT_TRUE(CommApp().initInstance());
-    auto& telnet = dynamic_cast<plover::CTelnetComm&>(Transport());
+    ASSERT_TRUE(module->App().initInstance());
+    plover::CTelnetComm& telnet = module->Line();
     telnet.SetHostName("10.20.30.40:2323");
-    CommApp().exitInstance();
+    module->App().exitInstance();
     EXPECT_EQ(plat::getProfileString("PLOVER.INI", "Comm Transport", "Host Name", ""), "10.20.30.40:2323");
-    telnet.SetHostName("");   // nothing for later tests to save
+}
+
+// The class factory makes each object on the transport start-up picked, and
+// each keeps the module loaded until it is released.
+TEST_F(Module, EachObjectTheFactoryMakesHoldsTheModuleOnThePickedTransport) {
+    for (bool simulation : {true, false}) {
+        SCOPED_TRACE(simulation);
+        settings(simulation ? "Simulation=1\n" : "");
+        ASSERT_TRUE(module->App().initInstance());
+        plat::ServerModule& server = module->Server();
+        const plat::ClassId id = *plat::ClassId::parse(plover::kCommTargetClassId);
+        plat::ClassFactory* factory = nullptr;
+        ASSERT_EQ(server.getClassObject(&id, &factory), plat::Status::Ok);
+        const long before = server.lockCount();
+        {
+            plat::DispatchPtr first, second;
+            ASSERT_EQ(factory->createInstance(first), plat::Status::Ok);
+            ASSERT_EQ(factory->createInstance(second), plat::Status::Ok);
+            EXPECT_EQ(server.lockCount(), before + 2);
+            EXPECT_EQ(server.canUnloadNow(), plat::Status::False);
+            // Status with HOST_NONOTIFY: the line answers at once that it is
+            // down; simulation plays it under the wait screen and answers 0.
+            std::int16_t notify = 1;
+            std::vector<plat::Variant> args{plat::Variant(&notify)};
+            plat::Variant result;
+            ASSERT_EQ(first->invoke(comm::kStatus, plat::InvokeKind::Method, args, &result, nullptr), plat::Status::Ok);
+            EXPECT_EQ(*result.get<std::int32_t>(), simulation ? 0 : -2);
+        }
+        EXPECT_EQ(server.lockCount(), before);
+        module->App().exitInstance();
+        std::filesystem::remove(workDir() / "1.log");
+    }
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "plover_test_support.h"
 
-#include "comm_module_app.h"
-
+#include "interfaces/comm_members.h"
 #include "platform/desktop.h"
 #include "platform/message_loop.h"
 #include "platform/profile.h"
@@ -72,7 +71,7 @@ void writeFile(const fs::path& path, std::string_view text) {
 void Workstation::SetUp() {
     // The module's application object exists before the search, so the
     // product directory found is the one every path request uses.
-    plover::CommApp();
+    module = std::make_unique<plover::CCommModule>();
     root_ = freshDirectory("plover-test");
     ASSERT_FALSE(root_.empty());
     fs::create_directories(windowsDir());
@@ -91,6 +90,7 @@ void Workstation::SetUp() {
 }
 
 void Workstation::TearDown() {
+    module.reset();   // while its trace directory is still there
     plat::setDesktop(nullptr);
     desk.reset();
     if (transcript_) std::fclose(transcript_);
@@ -188,8 +188,16 @@ std::int32_t FakeTransport::Read(char* buffer, std::int16_t length, std::int16_t
 
 // --- Target ----------------------------------------------------------------------
 
-Target::Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen, bool simulation)
-    : object_(new plover::CCommTarget(transport, screen, simulation)) {
+namespace {
+plat::ServerModule& testServer() {
+    static plat::ModuleApp app("PloverTests");
+    static plat::ServerModule server(app);
+    return server;
+}
+}  // namespace
+
+Target::Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen)
+    : object_(new plover::CCommTarget(transport, screen, plover::CModuleLock(testServer()))) {
     object_->addRef();
 }
 
@@ -200,7 +208,7 @@ std::int32_t Target::send(std::string_view message, std::int16_t length, std::in
                                     plat::Variant(std::int16_t{0}), plat::Variant(std::int16_t{0}),
                                     plat::Variant(&notify)};
     plat::Variant result;
-    if (object_->invoke(2, plat::InvokeKind::Method, args, &result, nullptr) != plat::Status::Ok) return -9999;
+    if (object_->invoke(comm::kSend, plat::InvokeKind::Method, args, &result, nullptr) != plat::Status::Ok) return -9999;
     return *result.get<std::int32_t>();
 }
 

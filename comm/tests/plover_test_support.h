@@ -3,6 +3,7 @@
 // plain listening socket that plays a host byte by byte.
 #pragma once
 
+#include "comm_module.h"
 #include "comm_target.h"
 #include "comm_transport.h"
 #include "host_wait_dlg.h"
@@ -35,7 +36,9 @@ void writeFile(const fs::path& path, std::string_view text);
 // (CORVID_WINDOWS_DIR), a product directory recorded in its corvid.ini with a
 // viriza.ini that turns the full trace on, and a current directory, where the
 // trace file goes. A headless desktop without rules stands in for the teller
-// until a test gives it a script. Everything is put back at the end.
+// until a test gives it a script. A fresh set of the module's parts, as a
+// load builds them, stands ready for the tests of start-up. Everything is put
+// back at the end.
 class Workstation : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -52,6 +55,7 @@ protected:
     fs::path workDir() const { return root_ / "work"; }
 
     std::unique_ptr<plat::HeadlessDesktop> desk;
+    std::unique_ptr<plover::CCommModule> module;
 
 private:
     fs::path root_;
@@ -87,7 +91,7 @@ public:
 class FakeTransport : public plover::CCommTransport {
 public:
     struct Call {
-        int operation;          // CHostWaitDlg::Operation
+        int operation;          // CommOperation::Kind
         std::string shownText;  // the wait screen's message text at the call
         bool quitVisible;
     };
@@ -122,10 +126,11 @@ private:
     int record(int operation);   // the call's number
 };
 
-// A CCommTarget as a client holds one: created on the heap, released at the end.
+// A CCommTarget as a client holds one: created on the heap, released at the
+// end. It holds its lock on a server side of the tests' own.
 class Target {
 public:
-    Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen, bool simulation);
+    Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen);
     ~Target();
     Target(const Target&) = delete;
     Target& operator=(const Target&) = delete;

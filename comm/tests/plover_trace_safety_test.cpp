@@ -3,7 +3,6 @@
 // mode that EnableLogging set asks for.
 #include "plover_test_support.h"
 
-#include "comm_module_app.h"
 #include "telnet_comm.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +14,6 @@
 
 namespace plover_test {
 namespace {
-
-using plover::CommApp;
-using plover::Transport;
 
 constexpr const char* kRules = R"(time 093000
 greeting "hostsim ready~E"
@@ -56,7 +52,7 @@ TEST_F(TraceSafety, ALoggedLoginWritesThePasswordNowhereOnTheWorkstation) {
     telnet.Trace().SetFileName("1");
     plover::CHostWaitDlg screen(telnet);
     {
-        Target target(telnet, screen, false);
+        Target target(telnet, screen);
         std::int16_t notify = 0;
         ASSERT_EQ(target->Open("TELLER7", kPassword, &notify, ""), 0);
         EXPECT_EQ(send(target, kPassword), 0);
@@ -77,7 +73,7 @@ TEST_F(TraceSafety, APasswordIsMaskedOnlyWhileItsConnectionLives) {
     fake.ReadSettings();
     fake.Trace().SetFileName("1");
     plover::CHostWaitDlg screen(fake);
-    Target target(fake, screen, false);
+    Target target(fake, screen);
     std::int16_t notify = 0;
     ASSERT_EQ(target->Open("", "", &notify, ""), 0);   // an empty password masks nothing
     EXPECT_EQ(send(target, "plain text"), 0);
@@ -90,8 +86,8 @@ TEST_F(TraceSafety, AStationNameThatIsNotAPlainFileNameIsRefused) {
     for (const char* station : {"../../x", "..", ".", "a/b", "x\ty", "/tmp/x"}) {
         SCOPED_TRACE(station);
         corvidIni(std::string("Station=") + station + "\n");
-        ASSERT_TRUE(CommApp().initInstance());
-        EXPECT_EQ(CommApp().Station(), "1");
+        ASSERT_TRUE(module->App().initInstance());
+        EXPECT_EQ(module->App().Station(), "1");
         const std::string t = trace("1");
         EXPECT_NE(t.find("is not a plain file name; the trace goes to 1.log"), std::string::npos) << t;
         fs::remove(workDir() / "1.log");
@@ -105,7 +101,7 @@ TEST_F(TraceSafety, EnableLoggingWithAnotherModeWritesNoLinesButBlankLinesAndRaw
     fake.ReadSettings();
     fake.Trace().SetFileName("1");
     plover::CHostWaitDlg screen(fake);
-    Target target(fake, screen, false);
+    Target target(fake, screen);
     for (std::int16_t mode : {3, -1}) {
         SCOPED_TRACE(mode);
         fs::remove(workDir() / "1.log");

@@ -512,7 +512,7 @@ TEST_F(Transport, AWholeExchangeRunsThroughTheWaitScreen) {
     ASSERT_TRUE(sim.running());
     writeFile(windowsDir() / "PLOVER.INI", "[Comm Transport]\nHost Name=" + sim.hostName() + "\n");
     plover::CHostWaitDlg screen(telnet);
-    Target target(telnet, screen, false);
+    Target target(telnet, screen);
     plat::AutoString marker = plat::AutoString::fromAnsi("~E");
     std::vector<char> buffer(1220);
     auto readReply = [&] {

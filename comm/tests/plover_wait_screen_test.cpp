@@ -3,18 +3,22 @@
 // out, and what it does in simulation.
 #include "plover_test_support.h"
 
+#include "simulated_comm.h"
+
 #include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/message_loop.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace plover_test {
 namespace {
 
 using plover::CHostWaitDlg;
+using plover::CommOperation;
 
 const std::string kReading = "\n       Reading from host...";
 
@@ -41,12 +45,11 @@ protected:
     }
 
     std::int32_t read() {
-        screen.Prepare(CHostWaitDlg::kRead);
-        screen.m_pBuffer = buffer;
-        screen.m_nLength = static_cast<std::int16_t>(sizeof buffer - 1);
-        screen.m_pNotify = &notify;
-        screen.m_strMarker = "~E";
-        return screen.runModal();
+        return screen.Run({.nOperation = CommOperation::kRead,
+                           .pBuffer = buffer,
+                           .nLength = static_cast<std::int16_t>(sizeof buffer - 1),
+                           .pNotify = &notify,
+                           .strMarker = "~E"});
     }
 
     void postKey(std::uint32_t key) { plat::messageLoop().post({screen.handle(), plat::msg::KeyDown, key, 0}); }
@@ -65,20 +68,17 @@ TEST_F(WaitScreen, EachOperationRunsOnTheFirstTickUnderItsOwnText) {
         std::size_t calls;
     };
     for (const Case& c : {
-             Case{CHostWaitDlg::kOpen, "\n       Opening a connection to the host...", 0, 1},
-             Case{CHostWaitDlg::kClose, "\n       Closing connection to the host...", -2, 1},
-             Case{CHostWaitDlg::kRead, "\n       Reading from host...", 0, 1},
-             Case{CHostWaitDlg::kSend, "\n       Sending to host...", 0, 2},   // the send, and is it out?
-             Case{CHostWaitDlg::kStatus, "\n       Querying host status...", 0, 1},
+             Case{CommOperation::kOpen, "\n       Opening a connection to the host...", 0, 1},
+             Case{CommOperation::kClose, "\n       Closing connection to the host...", -2, 1},
+             Case{CommOperation::kRead, "\n       Reading from host...", 0, 1},
+             Case{CommOperation::kSend, "\n       Sending to host...", 0, 2},   // the send, and is it out?
+             Case{CommOperation::kStatus, "\n       Querying host status...", 0, 1},
              Case{9, "Invalid Host Operation", 0, 0},
          }) {
         SCOPED_TRACE(c.operation);
         fake.calls.clear();
-        screen.Prepare(c.operation);
-        screen.m_pBuffer = buffer;
-        screen.m_nLength = 10;
-        screen.m_pNotify = &notify;
-        EXPECT_EQ(screen.runModal(), c.result);
+        EXPECT_EQ(screen.Run({.nOperation = c.operation, .pBuffer = buffer, .nLength = 10, .pNotify = &notify}),
+                  c.result);
         ASSERT_EQ(fake.calls.size(), c.calls);
         if (c.calls) {
             EXPECT_EQ(fake.calls[0].operation, c.operation);
@@ -162,7 +162,7 @@ TEST_F(WaitScreen, TheTellerGivesUpWithQF2OrQuitOnceTheHostIsDeclaredSilent) {
         EXPECT_EQ(read(), -2);
         // At once: no seventh poll.
         EXPECT_EQ(fake.calls.size(), 6u);
-        for (const FakeTransport::Call& call : fake.calls) EXPECT_EQ(call.operation, CHostWaitDlg::kRead);
+        for (const FakeTransport::Call& call : fake.calls) EXPECT_EQ(call.operation, CommOperation::kRead);
         EXPECT_EQ(fake.GetStatus(), 1000);
         const std::string t = trace();
         EXPECT_NE(t.find(std::string("- ") + c.how + "\n"), std::string::npos) << t;
@@ -199,46 +199,68 @@ TEST_F(WaitScreen, EscapeReachesTheMainWindowAfterTheBoxOnlyWithReentry) {
     }
 }
 
-TEST_F(WaitScreen, SimulatedSilenceShowsFromTheThirdTickAndWaitsForTheTeller) {
+// Simulation: the transport plays the host, and the box runs it as any other.
+class SimulatedWaitScreen : public WaitScreen {
+protected:
+    void SetUp() override {
+        WaitScreen::SetUp();
+        simulation.ReadSettings();
+        simulation.Trace().SetFileName("1");
+    }
+    // A read whose buffer starts with the trigger, as a client leaves it.
+    void playTrigger(std::int16_t trigger) {
+        std::memcpy(buffer, &trigger, 2);
+        simulation.PlaySimEvent(buffer, 10, {});
+    }
+    std::int32_t run(std::int32_t operation) {
+        return simulated.Run({.nOperation = operation, .pBuffer = buffer, .nLength = 10, .pNotify = &notify});
+    }
+
+    plover::CSimulatedComm simulation;
+    CHostWaitDlg simulated{simulation};
+};
+
+TEST_F(SimulatedWaitScreen, SilenceShowsFromTheThirdTickAndWaitsForTheTeller) {
     script("on text \"not responding\"\n  wait 20000\n  key Q\n");
-    screen.Prepare(CHostWaitDlg::kRead);
-    screen.m_pBuffer = buffer;
-    screen.m_nLength = 10;
-    screen.m_bSimulation = true;
-    screen.m_nTrigger = 12;
-    EXPECT_EQ(screen.runModal(), -2);
-    EXPECT_TRUE(fake.calls.empty());
-    EXPECT_GE(screen.TickCount(), 20);   // it did not end by itself
+    playTrigger(12);
+    EXPECT_EQ(run(CommOperation::kRead), -2);
+    EXPECT_GE(simulated.TickCount(), 20);   // it did not end by itself
     const std::string t = transcript();
     EXPECT_NE(t.find("Host is not responding after\\u00A03 seconds."), std::string::npos) << t;
     EXPECT_EQ(t.find("Host is not responding after\\u00A02 seconds."), std::string::npos) << t;
     EXPECT_NE(t.find("\"id\":1001,\"class\":\"button\",\"text\":\"&Quit\",\"visible\":true"), std::string::npos) << t;
 }
 
-TEST_F(WaitScreen, SimulationEndsAfterOneTickWithoutTheTransport) {
+TEST_F(SimulatedWaitScreen, EndsAfterOneTickWithZero) {
     for (std::int16_t trigger : {0, 5, 11, 13}) {
-        for (std::int32_t operation : {CHostWaitDlg::kRead, CHostWaitDlg::kSend, CHostWaitDlg::kOpen}) {
+        for (std::int32_t operation : {CommOperation::kRead, CommOperation::kSend, CommOperation::kOpen,
+                                       CommOperation::kStatus}) {
             SCOPED_TRACE(std::to_string(trigger) + "/" + std::to_string(operation));
-            screen.Prepare(operation);
-            screen.m_pBuffer = buffer;
-            screen.m_bSimulation = true;
-            screen.m_nTrigger = trigger;
-            fake.answers = {-2};
-            EXPECT_EQ(screen.runModal(), 0);
-            EXPECT_EQ(screen.TickCount(), 1);
+            playTrigger(trigger);
+            EXPECT_EQ(run(operation), 0);
+            EXPECT_EQ(simulated.TickCount(), 1);
         }
     }
     EXPECT_TRUE(fake.calls.empty());
 }
 
+// The Quit the box shows for a silent simulated host works as soon as it shows.
+TEST_F(SimulatedWaitScreen, TheTellerQuitsASilentHostAsSoonAsQuitShows) {
+    for (std::int32_t operation : {CommOperation::kRead, CommOperation::kSend, CommOperation::kStatus}) {
+        SCOPED_TRACE(operation);
+        script("on text \"not responding\"\n  press \"Quit\"\n");
+        playTrigger(12);
+        EXPECT_EQ(run(operation), -2);
+        EXPECT_EQ(simulated.TickCount(), 3);
+    }
+    EXPECT_NE(trace().find("- User canceled via the Host Status Q Screen button.\n"), std::string::npos) << trace();
+}
+
 TEST_F(WaitScreen, ASendEndsAfterItsFirstTickWhateverTheTransportAnswers) {
     fake.answers = {1000};
     fake.notifyAfterSend = 9;
-    screen.Prepare(CHostWaitDlg::kSend);
-    screen.m_pBuffer = buffer;
-    screen.m_nLength = 3;
-    screen.m_pNotify = &notify;
-    EXPECT_EQ(screen.runModal(), 1000);
+    EXPECT_EQ(screen.Run({.nOperation = CommOperation::kSend, .pBuffer = buffer, .nLength = 3, .pNotify = &notify}),
+              1000);
     EXPECT_EQ(fake.calls.size(), 1u);   // a refused send is not waited for
     EXPECT_EQ(notify, 9);   // what the transport left in its copy comes back
 }
@@ -247,11 +269,7 @@ TEST_F(WaitScreen, ASendEndsAfterItsFirstTickWhateverTheTransportAnswers) {
 class UnsentMessage : public WaitScreen {
 protected:
     std::int32_t send() {
-        screen.Prepare(CHostWaitDlg::kSend);
-        screen.m_pBuffer = buffer;
-        screen.m_nLength = 3;
-        screen.m_pNotify = &notify;
-        return screen.runModal();
+        return screen.Run({.nOperation = CommOperation::kSend, .pBuffer = buffer, .nLength = 3, .pNotify = &notify});
     }
 };
 
@@ -260,7 +278,7 @@ TEST_F(UnsentMessage, IsWaitedForLikeAReplyAndAnnouncedOnTheSixthTick) {
     EXPECT_EQ(send(), 0);
     // The send, then each tick asks how it goes.
     ASSERT_EQ(fake.calls.size(), 10u);
-    for (const FakeTransport::Call& call : fake.calls) EXPECT_EQ(call.operation, CHostWaitDlg::kSend);
+    for (const FakeTransport::Call& call : fake.calls) EXPECT_EQ(call.operation, CommOperation::kSend);
     EXPECT_EQ(screen.TickCount(), 9);
     for (std::size_t call = 2; call < 10; ++call) {
         const int tick = static_cast<int>(call);   // call 0 and 1 ran on the first tick

@@ -10,6 +10,7 @@
 //
 // Run from the build tree (build/bin/plover_bench): the modules are found
 // through the build's registry, and hostsim next to it.
+#include "interfaces/comm_members.h"
 #include "platform/dispatch.h"
 #include "platform/message_loop.h"
 #include "platform/object_creation.h"
@@ -278,7 +279,7 @@ struct PloverSession {
         std::vector<plat::Variant> open{plat::Variant::fromAnsi(""), plat::Variant::fromAnsi(""), plat::Variant(&notify),
                                         plat::Variant::fromAnsi("")};
         plat::Variant result;
-        comm->invoke(1, plat::InvokeKind::Method, open, &result, nullptr);   // through the wait screen: once
+        comm->invoke(comm::kOpen, plat::InvokeKind::Method, open, &result, nullptr);   // through the wait screen: once
         if (*result.get<std::int32_t>() != 0) error = "Open failed";
         else if (readReply(1) != 0 || std::string(buffer) != "hostsim ready~E") error = "no greeting";
     }
@@ -296,7 +297,7 @@ struct PloverSession {
     std::int32_t send(int n, std::int16_t notify) {
         std::int16_t copy = notify;
         const std::string& r = requests[static_cast<std::size_t>(n)];
-        return call(2, {plat::Variant::fromAnsi(r), plat::Variant(static_cast<std::int16_t>(r.size())),
+        return call(comm::kSend, {plat::Variant::fromAnsi(r), plat::Variant(static_cast<std::int16_t>(r.size())),
                         plat::Variant(std::int16_t{0}), plat::Variant(std::int16_t{0}), plat::Variant(&copy)});
     }
 
@@ -305,7 +306,7 @@ struct PloverSession {
         plat::AutoString marker = plat::AutoString::fromAnsi("~E");
         for (;;) {
             std::int16_t copy = notify;
-            std::int32_t s = call(7, {plat::Variant(plat::Address{buffer}), plat::Variant(std::int16_t{1219}),
+            std::int32_t s = call(comm::kRead, {plat::Variant(plat::Address{buffer}), plat::Variant(std::int16_t{1219}),
                                       plat::Variant(std::int16_t{0}), plat::Variant(std::int16_t{0}),
                                       plat::Variant(&copy), plat::Variant(&marker), plat::Variant(plat::Bool::of(true))});
             if (s != 1000 || notify != 1) return s;

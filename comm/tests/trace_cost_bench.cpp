@@ -11,6 +11,7 @@
 // Run from the build tree (build/bin/trace_bench): Plover is found through
 // the build's registry. It works in $TMPDIR/trace-bench-<pid>, its Windows,
 // product and current directory, and removes it at the end.
+#include "interfaces/comm_members.h"
 #include "platform/auto_string.h"
 #include "platform/dispatch.h"
 #include "platform/object_creation.h"
@@ -92,7 +93,7 @@ struct Session {
         }
         comm = created.value();
         std::int16_t notify = 0;
-        if (call(1, {plat::Variant::fromAnsi(""), plat::Variant::fromAnsi(""), plat::Variant(&notify),
+        if (call(comm::kOpen, {plat::Variant::fromAnsi(""), plat::Variant::fromAnsi(""), plat::Variant(&notify),
                      plat::Variant::fromAnsi("")}) != 0)
             error = "Open failed";
     }
@@ -111,11 +112,11 @@ struct Session {
         return value ? *value : -9999;
     }
 
-    void enableLogging(std::int16_t mode) { call(8, {plat::Variant(mode)}); }
+    void enableLogging(std::int16_t mode) { call(comm::kEnableLogging, {plat::Variant(mode)}); }
 
     std::int32_t send() {
         std::int16_t notify = 1;
-        return call(2, {plat::Variant::fromAnsi(kRequest), plat::Variant(static_cast<std::int16_t>(kRequest.size())),
+        return call(comm::kSend, {plat::Variant::fromAnsi(kRequest), plat::Variant(static_cast<std::int16_t>(kRequest.size())),
                         plat::Variant(std::int16_t{0}), plat::Variant(std::int16_t{0}), plat::Variant(&notify)});
     }
 
@@ -123,7 +124,7 @@ struct Session {
         char buffer[1220] = {};
         plat::AutoString marker = plat::AutoString::fromAnsi("~E");
         std::int16_t notify = 1;
-        return call(7, {plat::Variant(plat::Address{buffer}), plat::Variant(std::int16_t{1219}),
+        return call(comm::kRead, {plat::Variant(plat::Address{buffer}), plat::Variant(std::int16_t{1219}),
                         plat::Variant(std::int16_t{0}), plat::Variant(std::int16_t{0}), plat::Variant(&notify),
                         plat::Variant(&marker), plat::Variant(plat::Bool::of(true))});
     }

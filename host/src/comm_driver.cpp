@@ -1,5 +1,6 @@
 #include "comm_driver.h"
 
+#include "interfaces/comm_members.h"
 #include "platform/dispatch.h"
 #include "platform/variant.h"
 
@@ -10,11 +11,6 @@ namespace marten {
 namespace {
 
 constexpr std::int32_t kNotConnected = -2;
-
-enum CommDispId : plat::DispId {
-    kOpen = 1, kSend = 2, kStatus = 3, kClose = 4, kGetVersion = 5, kGetType = 6, kRead = 7,
-    kEnableLogging = 8, kAddSimEvent = 9, kSetLegend = 10, kSetDescription = 12, kSetReentry = 15,
-};
 
 plat::Variant text(std::string_view s) { return plat::Variant::fromAnsi(s); }
 
@@ -44,57 +40,57 @@ std::string stringResult(plat::Dispatch& d, plat::DispId id) {
 
 std::int32_t CommDriver::Open(std::string_view userId, std::string_view password, std::int16_t* notify) {
     if (!transport_) return kNotConnected;
-    return longResult(*transport_, kOpen, {text(userId), text(password), plat::Variant(notify), text("")});
+    return longResult(*transport_, comm::kOpen, {text(userId), text(password), plat::Variant(notify), text("")});
 }
 
 std::int32_t CommDriver::Send(const char* message, std::int16_t length, std::int16_t* notify) {
     if (!transport_) return kNotConnected;
     std::string_view body(message, length > 0 ? static_cast<std::size_t>(length) : 0);
-    return longResult(*transport_, kSend,
+    return longResult(*transport_, comm::kSend,
                       {text(body), plat::Variant(length), plat::Variant(std::int16_t{0}),
                        plat::Variant(std::int16_t{0}), plat::Variant(notify)});
 }
 
 std::int32_t CommDriver::Status(std::int16_t* notify) {
     if (!transport_) return kNotConnected;
-    return longResult(*transport_, kStatus, {plat::Variant(notify)});
+    return longResult(*transport_, comm::kStatus, {plat::Variant(notify)});
 }
 
 void CommDriver::Close() {
-    if (transport_) call(*transport_, kClose, {});
+    if (transport_) call(*transport_, comm::kClose, {});
 }
 
-std::string CommDriver::GetVersion() { return transport_ ? stringResult(*transport_, kGetVersion) : std::string(); }
-std::string CommDriver::GetType() { return transport_ ? stringResult(*transport_, kGetType) : std::string(); }
+std::string CommDriver::GetVersion() { return transport_ ? stringResult(*transport_, comm::kGetVersion) : std::string(); }
+std::string CommDriver::GetType() { return transport_ ? stringResult(*transport_, comm::kGetType) : std::string(); }
 
 std::int32_t CommDriver::Read(char* buffer, std::int16_t length, std::int16_t* notify, std::string_view endMarkers,
                               bool flag) {
     if (!transport_) return kNotConnected;
     plat::AutoString markers = plat::AutoString::fromAnsi(endMarkers);
-    return longResult(*transport_, kRead,
+    return longResult(*transport_, comm::kRead,
                       {plat::Variant(plat::Address{buffer}), plat::Variant(length), plat::Variant(std::int16_t{0}),
                        plat::Variant(std::int16_t{0}), plat::Variant(notify), plat::Variant(&markers),
                        plat::Variant(plat::Bool::of(flag))});
 }
 
 void CommDriver::EnableLogging(std::int16_t level) {
-    if (transport_) call(*transport_, kEnableLogging, {plat::Variant(level)});
+    if (transport_) call(*transport_, comm::kEnableLogging, {plat::Variant(level)});
 }
 
 void CommDriver::AddSimEvent(std::int16_t event, std::string_view reply) {
-    if (transport_) call(*transport_, kAddSimEvent, {plat::Variant(event), text(reply)});
+    if (transport_) call(*transport_, comm::kAddSimEvent, {plat::Variant(event), text(reply)});
 }
 
 void CommDriver::SetLegend(bool request, std::string_view legend) {
-    if (transport_) call(*transport_, kSetLegend, {plat::Variant(plat::Bool::of(request)), text(legend)});
+    if (transport_) call(*transport_, comm::kSetLegend, {plat::Variant(plat::Bool::of(request)), text(legend)});
 }
 
 void CommDriver::SetDescription(std::string_view description) {
-    if (transport_) call(*transport_, kSetDescription, {text(description)});
+    if (transport_) call(*transport_, comm::kSetDescription, {text(description)});
 }
 
 void CommDriver::SetReentry(bool on) {
-    if (transport_) call(*transport_, kSetReentry, {plat::Variant(plat::Bool::of(on))});
+    if (transport_) call(*transport_, comm::kSetReentry, {plat::Variant(plat::Bool::of(on))});
 }
 
 }  // namespace marten

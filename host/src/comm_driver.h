@@ -1,4 +1,5 @@
-// Typed calls into the comm transport ("Plover.CommTarget") by DISPID.
+// Typed calls into the comm transport ("Plover.CommTarget") by DISPID, as
+// the comm contract (interfaces/comm_members.h) numbers its members.
 //
 // The engine reaches the line to the host only through these calls. Strings
 // cross as automation strings; the reply buffer of Read crosses as a raw
