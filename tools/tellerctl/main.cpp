@@ -6,6 +6,7 @@
 #include "call_runner.h"
 #include "call_syntax.h"
 #include "json_writer.h"
+#include "script_commands.h"
 #include "teller_callbacks.h"
 
 #include "platform/dispatch.h"
@@ -48,6 +49,10 @@ A call is a member name followed by its arguments, separated by blanks; give
 each call as one shell argument ('SetTranAmt 1234.56'). An argument is a bare
 word or a double-quoted string with the escapes \" \\ \n \r \t and \xHH. In a
 script, a line starting with # is a comment.
+
+Lines starting with ':' are tellerctl's own, never a call:
+  :wait MS      run the message loop for MS milliseconds (a reply arrives)
+  :echo TEXT    print {"echo":"TEXT"}, to mark the output
 
 Arguments convert to the member's declared types:
   short, long   integers
@@ -199,6 +204,15 @@ int main(int argc, char** argv) {
 
     bool anyFailed = false;
     auto run = [&](const std::string& text, const std::string& where) {
+        if (tellerctl::IsScriptCommand(text)) {
+            tellerctl::CallReport report = tellerctl::RunScriptCommand(text, where);
+            if (!report.json.empty()) {
+                std::printf("%s\n", report.json.c_str());
+                std::fflush(stdout);
+            }
+            anyFailed = anyFailed || report.failed;
+            return;
+        }
         auto call = tellerctl::ParseCall(text);
         if (!call) {
             std::printf("%s\n", tellerctl::JsonObject().text("error", where + ": " + call.error().message).str().c_str());

@@ -115,6 +115,24 @@ TEST_F(TellerctlWithPlover, TheTellerQuitsAHostThatDoesNotAnswer) {
     EXPECT_NE(shown.find(R"("action":"press","target":"Quit")"), std::string::npos) << shown;
 }
 
+TEST_F(TellerctlWithPlover, AScriptWaitsForTheHostBetweenDirectCalls) {
+    // Notify 1 runs Send and Read directly; :wait lets the reply arrive.
+    std::ofstream(dir_ + "/calls.txt") << "Open \"\" \"\" 0 \"\"\n"
+                                       << ":wait 500\n"
+                                       << "Read 0 1219 0 0 1 \"~E\" 1\n"
+                                       << ":echo \"request\"\n"
+                                       << "Send \"" << request("1001", "000000012345") << "\" 191 0 0 1\n"
+                                       << "  :wait 500\n"
+                                       << "Read 0 1219 0 0 1 \"~E\" 1\n"
+                                       << "Close\n";
+    std::string out;
+    EXPECT_EQ(tellerctl("--script calls.txt", out), 0) << out;
+    EXPECT_NE(out.find(R"({"member":"Read","dispid":7,"result":0,"buffer":"hostsim ready~E"})"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("{\"echo\":\"request\"}\n{\"member\":\"Send\""), std::string::npos) << out;
+    EXPECT_NE(out.find(R"({"member":"Read","dispid":7,"result":0,"buffer":"A)"), std::string::npos) << out;
+}
+
 TEST_F(TellerctlWithPlover, ARefusedConnectionIsExplained) {
     std::ofstream(dir_ + "/windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:1\n";
     std::string out;

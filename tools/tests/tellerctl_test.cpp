@@ -145,6 +145,27 @@ TEST_F(TellerctlProgram, RunsAScriptAndReportsFailuresInItsExitStatus) {
     EXPECT_EQ(out[2], R"({"member":"GetLastStatus","dispid":94,"result":0})");
 }
 
+TEST_F(TellerctlProgram, ColonLinesAreTellerctlsOwnAndNeverACall) {
+    std::ofstream(dir + "/calls.txt") << ":echo start here\n"
+                                      << ":echo \"tab\\there\"\n"
+                                      << ":wait 20\n"
+                                      << ":wait soon\n"
+                                      << ":wait -1\n"
+                                      << ":GetType\n"
+                                      << "GetType\n";
+    ProgramRun r = run("--script calls.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{
+                  R"({"echo":"start here"})",
+                  R"({"echo":"tab\there"})",
+                  R"({"error":"calls.txt line 4: :wait needs a whole number of milliseconds up to 86400000, got \"soon\""})",
+                  R"({"error":"calls.txt line 5: :wait needs a whole number of milliseconds up to 86400000, got \"-1\""})",
+                  R"j({"error":"calls.txt line 6: unknown command :GetType (:wait MS or :echo TEXT)"})j",
+                  R"({"member":"GetType","dispid":20,"result":"Native Host"})",
+              }));
+}
+
 TEST_F(TellerctlProgram, ListsEveryMemberInDispIdOrder) {
     ProgramRun r = run("--list");
     EXPECT_EQ(r.status, 0);
