@@ -3,7 +3,7 @@
 #
 #   ./run.sh test    install what is missing, build, run every test (also
 #                    under AddressSanitizer and UndefinedBehaviorSanitizer)
-#   ./run.sh demo    install what is missing, build, run the demo
+#   ./run.sh demo    install what is missing, build what the demo runs, run it
 #   ./run.sh fuzz [SECONDS]
 #                    build the fuzz targets with clang and run each for
 #                    SECONDS (default 60); fails on a finding
@@ -111,11 +111,22 @@ fetch_netkit() (
     mv "$TEST_PEERS_DIR/netkit.new" "$TEST_PEERS_DIR/netkit"
 )
 
+# build PRESET [TARGET ...]: configure and build the preset, or only the
+# targets given (and what they need).
 build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }
+
+# What the demo runs: tellerctl and the module it drives (which brings regsvr,
+# to register it). The tests and benchmarks are left to ./run.sh test.
+DEMO_TARGETS=(tellerctl Marten)
 
 run_tests() {
   local preset=$1
@@ -161,7 +172,7 @@ case "$command" in
     ;;
   demo)
     install_missing
-    build default
+    build default "${DEMO_TARGETS[@]}"
     demo
     ;;
   bench)
