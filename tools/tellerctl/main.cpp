@@ -7,6 +7,7 @@
 #include "call_syntax.h"
 #include "json_writer.h"
 #include "script_commands.h"
+#include "window_watch.h"
 #include "teller_callbacks.h"
 
 #include "platform/dispatch.h"
@@ -79,9 +80,8 @@ usage, 3 when the object cannot be created, 4 when --timeout ran out.
 int timeLimitSeconds = 0;
 
 extern "C" void timeLimitReached(int) {
-    // Only async-signal-safe calls here.
-    static const char text[] = "tellerctl: the time limit ran out; a window may be waiting for an answer\n";
-    (void)!write(2, text, sizeof text - 1);
+    // Only async-signal-safe calls here: the report is ready made.
+    tellerctl::WindowWatch::writeTimeLimitReport(2);
     _exit(4);
 }
 
@@ -172,7 +172,8 @@ int main(int argc, char** argv) {
         transcript = std::fopen(transcriptPath.c_str(), "w");
         if (!transcript) return usageError("cannot write transcript " + transcriptPath);
     }
-    plat::HeadlessDesktop desktop(std::move(rules), transcript, true);
+    tellerctl::WindowWatch watch(rules, transcript, stderr, isatty(2) != 0);
+    plat::HeadlessDesktop desktop(std::move(rules), watch.stream() ? watch.stream() : transcript, true);
     plat::setDesktop(&desktop);
     struct DesktopGuard {
         std::FILE* transcript;
@@ -223,7 +224,9 @@ int main(int argc, char** argv) {
         // As a teller application's loop would, deliver what arrived since
         // the last call (a socket's data for a direct read, say).
         plat::messageLoop().dispatchPending();
+        watch.running(text, where);
         tellerctl::CallReport report = tellerctl::RunCall(*object, call.value());
+        watch.running("", "");
         std::printf("%s\n", report.json.c_str());
         std::fflush(stdout);
         anyFailed = anyFailed || report.failed;

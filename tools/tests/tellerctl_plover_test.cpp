@@ -61,9 +61,11 @@ protected:
         fs::remove_all(dir_);
     }
 
-    int tellerctl(const std::string& args, std::string& out) {
+    // Standard error is dropped unless `withErrors`, which mixes it into out.
+    int tellerctl(const std::string& args, std::string& out, bool withErrors = false) {
         std::string command = "cd " + dir_ + " && CORVID_WINDOWS_DIR=" + dir_ + "/windows " CORVID_TELLERCTL
-                              " --progid Plover.CommTarget --timeout 60 " + args + " 2>/dev/null";
+                              " --progid Plover.CommTarget --timeout 60 " + args +
+                              (withErrors ? " 2>&1" : " 2>/dev/null");
         FILE* p = popen(command.c_str(), "r");
         char buf[4096];
         while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
@@ -131,6 +133,21 @@ TEST_F(TellerctlWithPlover, AScriptWaitsForTheHostBetweenDirectCalls) {
         << out;
     EXPECT_NE(out.find("{\"echo\":\"request\"}\n{\"member\":\"Send\""), std::string::npos) << out;
     EXPECT_NE(out.find(R"({"member":"Read","dispid":7,"result":0,"buffer":"A)"), std::string::npos) << out;
+}
+
+TEST_F(TellerctlWithPlover, ADialogNothingAnswersIsNamedAndSoIsWhatWaitsForIt) {
+    fs::remove(dir_ + "/windows/PLOVER.INI");   // Open asks for the host name
+    std::ofstream(dir_ + "/ui.txt") << "on caption \"Some other window\"\n  press \"OK\"\n";
+    std::string out;
+    EXPECT_EQ(tellerctl("--timeout 2 --ui ui.txt 'Open \"\" \"\" 0 \"\"'", out, true), 4);
+    for (const char* said : {
+             "tellerctl: a dialog opened: \"Telnet Communications - Identify Host\"\n",
+             "tellerctl:   controls: edit \"0.0.0.0\"; button \"OK\"; button \"Cancel\"; static \"Enter the name",
+             "tellerctl:   no rule of the UI script answers this dialog",
+             "tellerctl: the time limit ran out while running Open \"\" \"\" 0 \"\" (argument 1)\n",
+             "tellerctl: still open: dialog \"Telnet Communications - Identify Host\"",
+         })
+        EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
 }
 
 TEST_F(TellerctlWithPlover, ARefusedConnectionIsExplained) {
