@@ -6,6 +6,7 @@
 #include "call_runner.h"
 #include "call_syntax.h"
 #include "json_writer.h"
+#include "options.h"
 #include "script_commands.h"
 #include "window_watch.h"
 #include "teller_callbacks.h"
@@ -30,6 +31,12 @@
 
 namespace {
 
+constexpr const char* kUsage = R"(usage: tellerctl [OPTIONS] CALL ...
+       tellerctl [OPTIONS] --script FILE
+       tellerctl [OPTIONS] --list
+Give at least one call, a script or --list; tellerctl --help tells more.
+)";
+
 constexpr const char* kHelp = R"(usage: tellerctl [OPTIONS] [CALL ...]
 
 Creates an automation object and runs calls on it, one JSON line per call.
@@ -44,7 +51,9 @@ Options:
                     default button and dialogs wait
   --transcript FILE write what was shown (windows, message boxes, beeps) as JSON lines
   --timeout SECONDS end the run with an error (exit status 4) after this long
-  --help            this text
+                    (a whole number of seconds)
+  --help, -h        this text
+An option's value may also follow an '=': --progid=Plover.CommTarget.
 
 A call is a member name followed by its arguments, separated by blanks; give
 each call as one shell argument ('SetTranAmt 1234.56'). An argument is a bare
@@ -101,55 +110,27 @@ int usageError(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string progId = "Marten.HostTarget";
-    std::string script;
-    bool list = false;
-    std::string uiScript;
-    std::string transcriptPath;
-    std::vector<std::string> calls;
-    // Options that take a text, and what is said when it is missing.
-    struct TextOption {
-        const char* name;
-        std::string* target;
-        const char* needs;
-    };
-    const TextOption textOptions[] = {
-        {"--progid", &progId, "a ProgID"},
-        {"--script", &script, "a file"},
-        {"--ui", &uiScript, "a file"},
-        {"--transcript", &transcriptPath, "a file"},
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const TextOption* text = nullptr;
-        for (const TextOption& o : textOptions)
-            if (arg == o.name) text = &o;
-        if (text) {
-            const char* v = value();
-            if (!v) return usageError(std::string(text->name) + " needs " + text->needs);
-            *text->target = v;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        } else if (arg == "--authority") {
-            const char* v = value();
-            if (!v) return usageError("--authority needs a number");
-            tellerctl::SetVerifierAuthority(static_cast<std::int32_t>(std::strtol(v, nullptr, 10)));
-        } else if (arg == "--timeout") {
-            const char* v = value();
-            char* end = nullptr;
-            long seconds = v ? std::strtol(v, &end, 10) : 0;
-            if (!v || *end != '\0' || seconds <= 0) return usageError("--timeout needs a number of seconds above 0");
-            timeLimitSeconds = static_cast<int>(seconds);
-        } else if (arg == "--list") {
-            list = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            return usageError("unknown option " + arg);
-        } else {
-            calls.push_back(arg);
-        }
+    auto parsedOptions = tellerctl::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsedOptions) return usageError(parsedOptions.error().message);
+    const tellerctl::Options& options = parsedOptions.value();
+    if (options.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
+    if (!options.hasWork()) {
+        // Nothing to run: say how, before the object is created (loading a
+        // module records the product directory).
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string& progId = options.progId;
+    const std::string& script = options.script;
+    const std::string& uiScript = options.uiScript;
+    const std::string& transcriptPath = options.transcript;
+    const std::vector<std::string>& calls = options.calls;
+    const bool list = options.list;
+    tellerctl::SetVerifierAuthority(options.authority);
+    timeLimitSeconds = options.timeoutSeconds;
 
     std::vector<std::string> scriptLines;
     if (!script.empty()) {
