@@ -19,12 +19,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sstream>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -94,12 +95,18 @@ extern "C" void timeLimitReached(int) {
     _exit(4);
 }
 
-std::string readFile(const std::string& path, bool& ok) {
-    std::ifstream in(path);
-    ok = static_cast<bool>(in);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The whole of a file, or why it cannot be read.
+plat::Result<std::string> readFile(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return plat::Error{0, path + ": " + std::strerror(errno)};
+    std::string text;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, in)) text.append(buf, n);
+    bool failed = std::ferror(in) != 0;
+    int error = errno;
+    std::fclose(in);
+    if (failed) return plat::Error{0, path + ": " + std::strerror(error)};
+    return text;
 }
 
 int usageError(const std::string& why) {
@@ -134,24 +141,24 @@ int main(int argc, char** argv) {
 
     std::vector<std::string> scriptLines;
     if (!script.empty()) {
-        std::ifstream in(script);
-        if (!in) return usageError("cannot read script " + script);
+        auto text = readFile(script);
+        if (!text) return usageError("cannot read script " + text.error().message);
+        std::istringstream in(text.value());
         for (std::string line; std::getline(in, line);) scriptLines.push_back(line);
     }
 
     std::vector<plat::UiRule> rules;
     if (!uiScript.empty()) {
-        bool ok = false;
-        std::string text = readFile(uiScript, ok);
-        if (!ok) return usageError("cannot read UI script " + uiScript);
-        auto parsed = plat::parseUiScript(text);
+        auto text = readFile(uiScript);
+        if (!text) return usageError("cannot read UI script " + text.error().message);
+        auto parsed = plat::parseUiScript(text.value());
         if (!parsed) return usageError(uiScript + ": " + parsed.error().message);
         rules = std::move(parsed.value());
     }
     std::FILE* transcript = nullptr;
     if (!transcriptPath.empty()) {
         transcript = std::fopen(transcriptPath.c_str(), "w");
-        if (!transcript) return usageError("cannot write transcript " + transcriptPath);
+        if (!transcript) return usageError("cannot write transcript " + transcriptPath + ": " + std::strerror(errno));
     }
     tellerctl::WindowWatch watch(rules, transcript, stderr, isatty(2) != 0);
     plat::HeadlessDesktop desktop(std::move(rules), watch.stream() ? watch.stream() : transcript, true);

@@ -75,6 +75,17 @@ TEST(ArgumentConversion, RefusesWordsThatDoNotFit) {
     }
 }
 
+TEST(ArgumentConversion, SaysWhenAnAmountIsOutOfRange) {
+    for (const char* word : {"922337203685477.5808", "-922337203685477.5809", "99999999999999999999"}) {
+        auto v = ConvertWord(word, plat::VarType::Currency);
+        ASSERT_FALSE(v) << word;
+        EXPECT_EQ(v.error().message, std::string("expected an amount from -922337203685477.5808 to 922337203685477.5807, got \"") +
+                                         word + "\"");
+    }
+    EXPECT_TRUE(ConvertWord("922337203685477.5807", plat::VarType::Currency));
+    EXPECT_TRUE(ConvertWord("-922337203685477.5808", plat::VarType::Currency));
+}
+
 TEST(JsonWriter, EscapesWhatJsonCannotCarry) {
     EXPECT_EQ(JsonString("a\"b\\c\nd\x01"), R"("a\"b\\c\nd\u0001")");
     EXPECT_EQ(JsonBytes("A~E\xE9\x7F"), R"("A~E\u00E9\u007F")");
@@ -212,6 +223,19 @@ TEST_F(TellerctlProgram, CallsEveryMemberWithoutACrash) {
     for (const std::string& line : lines(r.out))
         if (line.find("\"result\":") != std::string::npos) ++results;
     EXPECT_EQ(results, 104u);
+}
+
+TEST_F(TellerctlProgram, SaysWhyAFileCannotBeRead) {
+    for (const char* option : {"--script", "--ui", "--transcript"}) {
+        std::string command = std::string("cd ") + dir + " && " CORVID_TELLERCTL " " + option +
+                              " /nonexistent/x.txt GetType 2>&1";
+        FILE* p = popen(command.c_str(), "r");
+        char buf[1024] = {};
+        (void)!std::fread(buf, 1, sizeof buf - 1, p);
+        int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << option;
+        EXPECT_NE(std::string(buf).find("/nonexistent/x.txt: No such file or directory"), std::string::npos) << buf;
+    }
 }
 
 TEST_F(TellerctlProgram, ExplainsAClassItCannotCreate) {
