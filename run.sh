@@ -86,7 +86,7 @@ install_missing() {
 fetch_test_peers() {
   [ -x "$TEST_PEERS_DIR/netkit/usr/sbin/in.telnetd" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "Not root: the netkit telnetd peer is not fetched; its test will be skipped." >&2
+    echo "Not root: the netkit telnetd peer is not fetched, and the three RealTelnetd tests (both real Telnet servers) will be skipped: they need root to add their test user." >&2
     return 0
   fi
   fetch_netkit || echo "Could not fetch $NETKIT_PACKAGE; the netkit telnetd test will be skipped." >&2

@@ -157,13 +157,13 @@ void WindowWatch::opened(std::uint32_t window, const JsonNode& event, bool isNew
     }
     if (isNew) {
         clearProgress();
-        std::fprintf(err_, "tellerctl: a dialog opened: \"%s\"\n", shown.caption.c_str());
-        if (!controls.empty()) std::fprintf(err_, "tellerctl:   controls: %s\n", controls.c_str());
+        std::fprintf(err_, "tellerctl: dialog \"%s\" opened: %s\n", shown.caption.c_str(),
+                     controls.empty() ? "no controls" : controls.c_str());
     }
     if (!shown.answered && (isNew || wasAnswered)) {
         clearProgress();
-        std::fprintf(err_, "tellerctl:   %s: it waits until it ends by itself, or until --timeout runs out\n",
-                     rules_.empty() ? "no UI script (--ui) answers this dialog" : "no rule of the UI script answers this dialog");
+        std::fprintf(err_, "tellerctl:   %s: it waits until it ends by itself or --timeout runs out\n",
+                     rules_.empty() ? "no rule answers it (no --ui given)" : "no rule of the UI script answers it");
     }
     std::fflush(err_);
     tick();

@@ -141,9 +141,9 @@ TEST_F(TellerctlWithPlover, ADialogNothingAnswersIsNamedAndSoIsWhatWaitsForIt) {
     std::string out;
     EXPECT_EQ(tellerctl("--timeout 2 --ui ui.txt 'Open \"\" \"\" 0 \"\"'", out, true), 4);
     for (const char* said : {
-             "tellerctl: a dialog opened: \"Telnet Communications - Identify Host\"\n",
-             "tellerctl:   controls: edit \"0.0.0.0\"; button \"OK\"; button \"Cancel\"; static \"Enter the name",
-             "tellerctl:   no rule of the UI script answers this dialog",
+             "tellerctl: dialog \"Telnet Communications - Identify Host\" opened: edit \"0.0.0.0\"; button \"OK\"; "
+             "button \"Cancel\"; static \"Enter the name",
+             "tellerctl:   no rule of the UI script answers it: it waits",
              "tellerctl: the time limit ran out while running Open \"\" \"\" 0 \"\" (argument 1)\n",
              "tellerctl: still open: dialog \"Telnet Communications - Identify Host\"",
          })

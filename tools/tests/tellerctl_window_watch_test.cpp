@@ -52,10 +52,10 @@ TEST_F(WindowWatchTest, SaysWhetherARuleAnswersADialog) {
         (void)!std::fread(buf, 1, sizeof buf - 1, out);
         std::fclose(out);
         std::string text = buf;
-        EXPECT_NE(text.find("tellerctl: a dialog opened: \"\"\ntellerctl:   controls: static \"Reading from host...\"\n"),
+        EXPECT_NE(text.find("tellerctl: dialog \"\" opened: static \"Reading from host...\"\n"),
                   std::string::npos)
             << text;
-        EXPECT_EQ(text.find("no rule of the UI script answers this dialog") == std::string::npos, c.answered)
+        EXPECT_EQ(text.find("no rule of the UI script answers it:") == std::string::npos, c.answered)
             << c.script << text;
     }
 }
@@ -67,7 +67,7 @@ TEST_F(WindowWatchTest, OnATerminalRedrawsOneLineWithTheSeconds) {
     watch.tick();
     watch.line(R"({"t":3005,"event":"close","window":300,"caption":"","result":0})");
     std::string text = said();
-    EXPECT_NE(text.find("no UI script (--ui) answers this dialog"), std::string::npos) << text;
+    EXPECT_NE(text.find("no rule answers it (no --ui given)"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\033[KReading from host... (0 s)\r\033[KReading from host... (3 s)\r\033[K"), std::string::npos)
         << text;
 }
@@ -79,7 +79,7 @@ TEST_F(WindowWatchTest, PassesTheTranscriptOnLineByLine) {
         std::fputs(kWaitScreen, watch.stream());
         std::fputs("\n", watch.stream());
         std::fflush(watch.stream());
-        EXPECT_NE(said().find("a dialog opened"), std::string::npos);
+        EXPECT_NE(said().find("tellerctl: dialog \"\" opened"), std::string::npos);
     }
     std::rewind(transcript);
     char buf[2048] = {};
