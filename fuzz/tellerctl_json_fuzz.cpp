@@ -25,9 +25,9 @@ void checkStrings(const JsonNode& node) {
     };
     if (node.kind == JsonNode::Kind::String) again(node.text);
     for (const JsonNode& item : node.items) checkStrings(item);
-    for (const auto& [key, value] : node.fields) {
-        again(key);
-        checkStrings(value);
+    for (const tellerctl::JsonField& f : node.fields) {
+        again(f.name);
+        checkStrings(f.value);
     }
 }
 

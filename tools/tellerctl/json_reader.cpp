@@ -127,7 +127,7 @@ struct Reader {
                 }
                 auto v = value(depth + 1);
                 if (!v) return v.error();
-                if (object) node.fields.emplace_back(std::move(key), std::move(v.value()));
+                if (object) node.fields.push_back(JsonField{std::move(key), std::move(v.value())});
                 else node.items.push_back(std::move(v.value()));
                 skipBlanks();
                 if (take(",")) continue;
@@ -159,8 +159,8 @@ struct Reader {
 }  // namespace
 
 const JsonNode* JsonNode::field(std::string_view key) const {
-    for (const auto& [name, value] : fields)
-        if (name == key) return &value;
+    for (const JsonField& f : fields)
+        if (f.name == key) return &f.value;
     return nullptr;
 }
 

@@ -6,10 +6,11 @@
 
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 namespace tellerctl {
+
+struct JsonField;
 
 struct JsonNode {
     enum class Kind { Null, Bool, Number, String, Array, Object };
@@ -18,12 +19,17 @@ struct JsonNode {
     double number = 0;
     std::string text;                                       // a string, as UTF-8
     std::vector<JsonNode> items;                            // an array
-    std::vector<std::pair<std::string, JsonNode>> fields;   // an object, in order
+    std::vector<JsonField> fields;                          // an object, in order
 
     // The field named key of an object, or nullptr.
     const JsonNode* field(std::string_view key) const;
     // The field's string, or "" when there is none.
     std::string textOf(std::string_view key) const;
+};
+
+struct JsonField {
+    std::string name;
+    JsonNode value;
 };
 
 // One JSON value, the whole text (blanks around it allowed). Nesting deeper
