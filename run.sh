@@ -3,7 +3,7 @@
 #
 #   ./run.sh test    install what is missing, build, run every test (also
 #                    under AddressSanitizer and UndefinedBehaviorSanitizer)
-#   ./run.sh demo    install what is missing, build, run the demo
+#   ./run.sh demo    install what is missing, build what the demo runs, run it
 #   ./run.sh fuzz [SECONDS]
 #                    build the fuzz targets with clang and run each for
 #                    SECONDS (default 60); fails on a finding
@@ -89,7 +89,7 @@ install_missing() {
 fetch_test_peers() {
   [ -x "$TEST_PEERS_DIR/netkit/usr/sbin/in.telnetd" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
-    echo "Not root: the netkit telnetd peer is not fetched; its test will be skipped." >&2
+    echo "Not root: the netkit telnetd peer is not fetched, and the three RealTelnetd tests (both real Telnet servers) will be skipped: they need root to add their test user." >&2
     return 0
   fi
   fetch_netkit || echo "Could not fetch $NETKIT_PACKAGE; the netkit telnetd test will be skipped." >&2
@@ -114,11 +114,22 @@ fetch_netkit() (
     mv "$TEST_PEERS_DIR/netkit.new" "$TEST_PEERS_DIR/netkit"
 )
 
+# build PRESET [TARGET ...]: configure and build the preset, or only the
+# targets given (and what they need).
 build() {
   local preset=$1
+  shift
   cmake --preset "$preset" >/dev/null
-  cmake --build --preset "$preset"
+  if [ $# -gt 0 ]; then
+    cmake --build --preset "$preset" --target "$@"
+  else
+    cmake --build --preset "$preset"
+  fi
 }
+
+# What the demo runs: tellerctl and the module it drives (which brings regsvr,
+# to register it). The tests and benchmarks are left to ./run.sh test.
+DEMO_TARGETS=(tellerctl Marten)
 
 run_tests() {
   local preset=$1
@@ -164,7 +175,7 @@ case "$command" in
     ;;
   demo)
     install_missing
-    build default
+    build default "${DEMO_TARGETS[@]}"
     demo
     ;;
   bench)

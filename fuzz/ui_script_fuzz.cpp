@@ -10,6 +10,7 @@
 //   as the text again.
 #include "fuzz_check.h"
 #include "platform/keys.h"
+#include "platform/quoted_words.h"
 #include "platform/ui_script.h"
 
 #include <algorithm>
@@ -24,16 +25,7 @@ namespace {
 using plat::UiAction;
 using plat::UiRule;
 
-std::string scriptString(std::string_view text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += {'\\', c};
-        else if (c == '\n') out += "\\n";
-        else if (c == '\t') out += "\\t";
-        else out += c;
-    }
-    return out + "\"";
-}
+std::string scriptString(std::string_view text) { return plat::quoteWord(text); }
 
 std::string render(const std::vector<UiRule>& rules) {
     std::string out;

@@ -210,7 +210,12 @@ template <plat::DispId Id, auto Fn>
 struct Entry {
     static_assert(keepsTo<Fn>(comm::member(Id)), "the member's parameters or result differ from the comm contract");
     static constexpr plat::DispId id = Id;
-    static plat::MemberBinding<CCommTarget> binding() { return plat::method<Fn>(comm::member(Id).name); }
+    static plat::MemberBinding<CCommTarget> binding() {
+        const comm::Member& m = comm::member(Id);
+        plat::MemberBinding<CCommTarget> b = plat::method<Fn>(m.name);
+        b.info.paramNames.assign(m.paramNames.begin(), m.paramNames.end());
+        return b;
+    }
 };
 
 template <plat::DispId... Ids>

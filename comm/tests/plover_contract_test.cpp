@@ -36,6 +36,8 @@ TEST_F(CommContract, TheLoadedModuleServesEveryMemberAsTheContractDeclaresIt) {
         EXPECT_EQ(served->kind, plat::MemberKind::Method);
         EXPECT_EQ(served->params, std::vector<plat::VarType>(declared.params.begin(), declared.params.end()));
         EXPECT_EQ(served->result, declared.result);
+        EXPECT_EQ(served->paramNames,
+                  std::vector<std::string_view>(declared.paramNames.begin(), declared.paramNames.end()));
         EXPECT_EQ(object.value()->dispIdOf(declared.name), declared.dispId);
     }
 }

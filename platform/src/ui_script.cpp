@@ -1,6 +1,7 @@
 #include "platform/ui_script.h"
 
 #include "platform/keys.h"
+#include "platform/quoted_words.h"
 
 #include <cctype>
 #include <charconv>
@@ -29,31 +30,12 @@ struct Cursor {
     // A quoted string; nullopt with `error` set when malformed.
     std::optional<std::string> quoted(std::string& error) {
         skipBlanks();
-        if (pos >= text.size() || text[pos] != '"') {
-            error = "expected a quoted string";
+        auto s = readQuotedString(text, pos);
+        if (!s) {
+            error = s.error().message;
             return std::nullopt;
         }
-        ++pos;
-        std::string out;
-        while (pos < text.size()) {
-            char c = text[pos++];
-            if (c == '"') return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (pos >= text.size()) break;
-            char e = text[pos++];
-            switch (e) {
-            case '"': out += '"'; break;
-            case '\\': out += '\\'; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            default: error = std::string("unknown escape \\") + e; return std::nullopt;
-            }
-        }
-        error = "unterminated string";
-        return std::nullopt;
+        return std::move(s.value());
     }
 };
 

@@ -20,7 +20,7 @@ TEST(UiScript, ReportsTheLineOfAMistake) {
     for (const Case& c : {
              Case{"press \"OK\"", "line 1: \"press\" comes before any \"on\" rule"},
              Case{"on caption \"A\"\n  key Hyper", "line 2: unknown key \"Hyper\""},
-             Case{"on caption \"A\n", "line 1: unterminated string after caption"},
+             Case{"on caption \"A\n", "line 1: unterminated string starting at column 12 after caption"},
              Case{"on\n", "line 1: a rule needs a caption, a text or a class to match"},
              Case{"on caption \"A\"\n\n  wait soon", "line 3: wait needs a number of milliseconds"},
              Case{"on caption \"A\"\n  jump", "line 2: unknown action \"jump\""},

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace hostsim {
 
@@ -31,7 +33,7 @@ Result<std::optional<Credentials>> LoadCredentials(const std::optional<std::stri
         return std::optional<Credentials>(std::move(c).value());
     }
     int fd = open(file->c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Error{*file + ": cannot open the login file"};
+    if (fd < 0) return Error{*file + ": cannot open the login file: " + std::strerror(errno)};
     struct stat st {};
     std::string text;
     bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);

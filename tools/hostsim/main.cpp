@@ -64,13 +64,11 @@ int StopSignals() {
     return fds[0];
 }
 
-int Listen(const std::string& where, DiagnosticLog& log, EventLoop& loop) {
-    auto address = ParseListenAddress(where);
-    if (!address) return Fail(address.error().message);
-    int fd = socket(address.value().address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+int Listen(const std::string& where, const ListenAddress& address, DiagnosticLog& log, EventLoop& loop) {
+    int fd = socket(address.address.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     int on = 1;
     if (fd < 0 || setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on) != 0 ||
-        bind(fd, reinterpret_cast<const sockaddr*>(&address.value().address), address.value().length) != 0 ||
+        bind(fd, reinterpret_cast<const sockaddr*>(&address.address), address.length) != 0 ||
         ::listen(fd, 16) != 0)
         return Fail("cannot listen on " + where + ": " + std::strerror(errno), 1);
     sockaddr_storage bound{};
@@ -117,6 +115,14 @@ int main(int argc, char** argv) {
     config.maxSessions = o.maxSessions;
     config.seed = o.seed ? *o.seed : std::random_device{}();
 
+    // A bad --listen is a bad command line: refused before anything is logged.
+    std::optional<ListenAddress> address;
+    if (!o.stdio) {
+        auto parsedAddress = ParseListenAddress(o.listen);
+        if (!parsedAddress) return Fail(parsedAddress.error().message);
+        address = parsedAddress.value();
+    }
+
     LogFile requestLog;
     if (o.requestLog) {
         auto opened = LogFile::Open(*o.requestLog);
@@ -138,7 +144,7 @@ int main(int argc, char** argv) {
     int stopFd = StopSignals();
     if (stopFd < 0) return Fail(std::string("cannot set up the stop signals: ") + std::strerror(errno), 1);
     EventLoop loop(config, rules.value(), requestLog, log, stopFd);
-    if (!o.stdio) return Listen(o.listen, log, loop);
+    if (address) return Listen(o.listen, *address, log, loop);
     TerminalEchoOff echoOff(STDIN_FILENO);
     loop.serve(STDIN_FILENO, STDOUT_FILENO, "standard input");
     return loop.run();

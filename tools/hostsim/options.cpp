@@ -150,6 +150,10 @@ Faults for every reply whose rule sets none of its own
   --split BYTES        send the reply in segments of BYTES bytes ...
   --pause DURATION     ... with this pause between them (default 20ms).
 
+Checking
+  --check              read the rules file (and --time), print how many rules it
+                       holds and its default rule, and exit.
+
 Logs
   --request-log FILE   append every request line to FILE, as received, one a line.
   --log FILE           diagnostic log (default standard error; with --stdio none,
@@ -157,8 +161,13 @@ Logs
   --quiet              no diagnostic log, errors only.
   --help, -h           this text.
 
-Exit status: 0 done (also after SIGTERM or SIGINT), 1 a failure while running,
-2 a bad command line, rules file or login file.
+Options take their value as the next argument or after '=' (--listen=127.0.0.1:0).
+
+Signals: SIGTERM, SIGINT and SIGHUP end hostsim cleanly (SIGHUP is what a
+telnetd sends when the line hangs up, under --stdio).
+
+Exit status: 0 done (also after SIGTERM, SIGINT or SIGHUP), 1 a failure while
+running, 2 a bad command line, rules file or login file.
 )";
 }
 

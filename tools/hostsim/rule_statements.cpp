@@ -28,7 +28,7 @@ std::string CheckPattern(const std::string& label, const std::string& pattern, s
     bool hasStar = pattern.find('*') != std::string::npos;
     if (hasStar && !star) return label + ": '*' is not allowed here; use '?' for one character";
     if (!hasStar && pattern.size() != length)
-        return label + ": \"" + pattern + "\" has " + std::to_string(pattern.size()) + " characters, the field " +
+        return label + ": \"" + pattern + "\" has " + std::to_string(pattern.size()) + " characters, but the field holds " +
                std::to_string(length) + " (or use '*')";
     return {};
 }

@@ -20,10 +20,14 @@
 
 namespace {
 
-int usage() {
-    std::fprintf(stderr, "usage: regsvr [-u] [-s] MODULE\n"
-                         "  -u  unregister instead of register\n"
-                         "  -s  silent: print nothing on success\n");
+constexpr const char* kUsage = "usage: regsvr [-u] [-s] MODULE\n"
+                               "  -u  unregister instead of register\n"
+                               "  -s  silent: print nothing on success\n"
+                               "  -h, --help  this text\n";
+
+// A bad command line: why, then the usage, on standard error.
+int usageError(const std::string& why) {
+    std::fprintf(stderr, "regsvr: %s\n%s", why.c_str(), kUsage);
     return 2;
 }
 
@@ -37,12 +41,12 @@ int main(int argc, char** argv) {
         std::string_view arg = argv[i];
         if (arg == "-u") unregister = true;
         else if (arg == "-s") silent = true;
-        else if (arg == "-h" || arg == "--help") return usage(), 0;
-        else if (!arg.empty() && arg[0] == '-') return usage();
+        else if (arg == "-h" || arg == "--help") return std::fputs(kUsage, stdout), 0;
+        else if (!arg.empty() && arg[0] == '-') return usageError("unknown option " + std::string(arg));
         else if (path.empty()) path = arg;
-        else return usage();
+        else return usageError("one module at a time: " + path + " and " + std::string(arg));
     }
-    if (path.empty()) return usage();
+    if (path.empty()) return usageError("no module given");
 
     char resolved[4096];
     if (!realpath(path.c_str(), resolved)) {

@@ -25,6 +25,19 @@ bool parseInteger(std::string_view word, long long lo, long long hi, long long& 
     return true;
 }
 
+// An optional sign, digits, and an optional '.' with up to four decimals.
+bool looksLikeAmount(std::string_view word) {
+    std::size_t i = !word.empty() && (word[0] == '-' || word[0] == '+') ? 1 : 0;
+    std::size_t digits = 0, decimals = 0;
+    bool point = false;
+    for (; i < word.size(); ++i) {
+        if (word[i] == '.' && !point) point = true;
+        else if (word[i] >= '0' && word[i] <= '9') ++(point ? decimals : digits);
+        else return false;
+    }
+    return digits + decimals > 0 && decimals <= 4;
+}
+
 }  // namespace
 
 plat::Result<plat::Variant> ConvertWord(std::string_view word, plat::VarType type) {
@@ -50,6 +63,8 @@ plat::Result<plat::Variant> ConvertWord(std::string_view word, plat::VarType typ
         if (point != std::string_view::npos && word.size() - point - 1 > 4)
             return expected("an amount with at most four decimals, such as -1234.56", word);
         auto c = plat::Currency::parseInvariant(word);
+        if (!c && looksLikeAmount(word))
+            return expected("an amount from -922337203685477.5808 to 922337203685477.5807", word);
         if (!c) return expected("an amount such as -1234.56", word);
         return plat::Variant(*c);
     }

@@ -76,6 +76,17 @@ plat::Variant suppliedAddress(const plat::MemberInfo& member, std::size_t param,
 
 }  // namespace
 
+std::string ArityError(const plat::MemberInfo& m, std::size_t given) {
+    std::string text = std::string(m.name) + " takes " + std::to_string(m.params.size()) + " argument" +
+                       (m.params.size() == 1 ? "" : "s");
+    if (!m.paramNames.empty()) {
+        text += " (";
+        for (std::size_t i = 0; i < m.paramNames.size(); ++i) text += (i ? ", " : "") + std::string(m.paramNames[i]);
+        text += ")";
+    }
+    return text + ", got " + std::to_string(given);
+}
+
 bool IsClientSupplied(const plat::MemberInfo& member, std::size_t param) {
     return param < member.params.size() && member.params[param] == plat::VarType::LongRef;
 }
@@ -95,8 +106,13 @@ std::string DescribeMember(const plat::MemberInfo& m) {
     line.number("dispid", m.dispid)
         .text("member", m.name)
         .text("kind", m.kind == plat::MemberKind::Property ? "property" : "method")
-        .raw("params", params + "]")
-        .text("result", m.result == plat::VarType::Void ? "void" : plat::varTypeName(m.result));
+        .raw("params", params + "]");
+    if (!m.paramNames.empty()) {
+        std::string names = "[";
+        for (std::string_view n : m.paramNames) names += (names.size() > 1 ? "," : "") + JsonString(n);
+        line.raw("names", names + "]");
+    }
+    line.text("result", m.result == plat::VarType::Void ? "void" : plat::varTypeName(m.result));
     if (supplied.size() > 1) line.raw("supplied_by_client", supplied + "]");
     return line.str();
 }
@@ -113,9 +129,7 @@ CallReport RunCall(plat::Dispatch& object, const CallText& call) {
         kind = call.args.empty() ? plat::InvokeKind::PropertyGet : plat::InvokeKind::PropertyPut;
         if (!call.args.empty()) types = {m.result};
     } else if (call.args.size() != types.size()) {
-        return failure(call.member, &m,
-                       std::string(m.name) + " takes " + std::to_string(types.size()) + " argument" +
-                           (types.size() == 1 ? "" : "s") + ", got " + std::to_string(call.args.size()));
+        return failure(call.member, &m, ArityError(m, call.args.size()));
     }
 
     CallStorage storage;

@@ -24,7 +24,11 @@ CallReport RunCall(plat::Dispatch& object, const CallText& call);
 // Whether a parameter is supplied by tellerctl rather than typed.
 bool IsClientSupplied(const plat::MemberInfo& member, std::size_t param);
 
-// The --list line of a member.
+// "Read takes 7 arguments (buffer, length, ...), got 6": the names when the
+// class's table gives them.
+std::string ArityError(const plat::MemberInfo& member, std::size_t given);
+
+// The --list line of a member, with "names" when the table gives them.
 std::string DescribeMember(const plat::MemberInfo& member);
 
 // Registers tellerctl's routines with a class that takes callbacks.

@@ -1,7 +1,6 @@
 // The syntax of one tellerctl call: a member name followed by its arguments,
-// separated by blanks. An argument is a bare word or a double-quoted string
-// with the escapes \" \\ \n \r \t and \xHH. A line starting with '#' (after
-// blanks) is a comment.
+// separated by blanks, each a word as platform/quoted_words.h reads it. A
+// line starting with '#' (after blanks) is a comment.
 #pragma once
 
 #include "platform/result.h"

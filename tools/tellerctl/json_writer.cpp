@@ -1,55 +1,15 @@
 #include "json_writer.h"
 
 #include "platform/dispatch.h"
+#include "platform/json_string.h"
 
 #include <cstdio>
 
 namespace tellerctl {
 
-namespace {
+std::string JsonString(std::string_view utf8) { return plat::jsonString(utf8, plat::JsonText::Utf8); }
 
-void escapeInto(std::string& out, unsigned char c) {
-    switch (c) {
-    case '"': out += "\\\""; return;
-    case '\\': out += "\\\\"; return;
-    case '\n': out += "\\n"; return;
-    case '\r': out += "\\r"; return;
-    case '\t': out += "\\t"; return;
-    default: {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04X", c);
-        out += buf;
-    }
-    }
-}
-
-}  // namespace
-
-std::string JsonString(std::string_view utf8) {
-    std::string out = "\"";
-    for (unsigned char c : utf8) {
-        if (c < 0x20 || c == '"' || c == '\\') escapeInto(out, c);
-        else out += static_cast<char>(c);
-    }
-    return out + "\"";
-}
-
-std::string JsonBytes(std::string_view bytes) {
-    std::string out = "\"";
-    for (unsigned char c : bytes) {
-        if (c < 0x20 || c >= 0x7F || c == '"' || c == '\\') {
-            char buf[8];
-            if (c == '"' || c == '\\') escapeInto(out, c);
-            else {
-                std::snprintf(buf, sizeof buf, "\\u%04X", c);
-                out += buf;
-            }
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
+std::string JsonBytes(std::string_view bytes) { return plat::jsonString(bytes, plat::JsonText::Bytes); }
 
 std::string JsonValue(const plat::Variant& value) {
     plat::Variant v = value.dereferenced();

@@ -6,6 +6,9 @@
 #include "call_runner.h"
 #include "call_syntax.h"
 #include "json_writer.h"
+#include "options.h"
+#include "script_commands.h"
+#include "window_watch.h"
 #include "teller_callbacks.h"
 
 #include "platform/dispatch.h"
@@ -16,18 +19,25 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sstream>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 namespace {
+
+constexpr const char* kUsage = R"(usage: tellerctl [OPTIONS] CALL ...
+       tellerctl [OPTIONS] --script FILE
+       tellerctl [OPTIONS] --list
+Give at least one call, a script or --list; tellerctl --help tells more.
+)";
 
 constexpr const char* kHelp = R"(usage: tellerctl [OPTIONS] [CALL ...]
 
@@ -45,12 +55,18 @@ Options:
   --snapshot DIR    write a PNG image of each window into DIR as it opens and
                     each time it changes (DIR is created if need be)
   --timeout SECONDS end the run with an error (exit status 4) after this long
-  --help            this text
+                    (a whole number of seconds)
+  --help, -h        this text
+An option's value may also follow an '=': --progid=Plover.CommTarget.
 
 A call is a member name followed by its arguments, separated by blanks; give
 each call as one shell argument ('SetTranAmt 1234.56'). An argument is a bare
 word or a double-quoted string with the escapes \" \\ \n \r \t and \xHH. In a
 script, a line starting with # is a comment.
+
+Lines starting with ':' are tellerctl's own, never a call:
+  :wait MS      run the message loop for MS milliseconds (a reply arrives)
+  :echo TEXT    print {"echo":"TEXT"}, to mark the output
 
 Arguments convert to the member's declared types:
   short, long   integers
@@ -77,18 +93,23 @@ usage, 3 when the object cannot be created, 4 when --timeout ran out.
 int timeLimitSeconds = 0;
 
 extern "C" void timeLimitReached(int) {
-    // Only async-signal-safe calls here.
-    static const char text[] = "tellerctl: the time limit ran out; a window may be waiting for an answer\n";
-    (void)!write(2, text, sizeof text - 1);
+    // Only async-signal-safe calls here: the report is ready made.
+    tellerctl::WindowWatch::writeTimeLimitReport(2);
     _exit(4);
 }
 
-std::string readFile(const std::string& path, bool& ok) {
-    std::ifstream in(path);
-    ok = static_cast<bool>(in);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
+// The whole of a file, or why it cannot be read.
+plat::Result<std::string> readFile(const std::string& path) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return plat::Error{0, path + ": " + std::strerror(errno)};
+    std::string text;
+    char buf[4096];
+    while (std::size_t n = std::fread(buf, 1, sizeof buf, in)) text.append(buf, n);
+    bool failed = std::ferror(in) != 0;
+    int error = errno;
+    std::fclose(in);
+    if (failed) return plat::Error{0, path + ": " + std::strerror(error)};
+    return text;
 }
 
 int usageError(const std::string& why) {
@@ -99,80 +120,52 @@ int usageError(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string progId = "Marten.HostTarget";
-    std::string script;
-    bool list = false;
-    std::string uiScript;
-    std::string transcriptPath;
-    std::string snapshotDir;
-    std::vector<std::string> calls;
-    // Options that take a text, and what is said when it is missing.
-    struct TextOption {
-        const char* name;
-        std::string* target;
-        const char* needs;
-    };
-    const TextOption textOptions[] = {
-        {"--progid", &progId, "a ProgID"},
-        {"--script", &script, "a file"},
-        {"--ui", &uiScript, "a file"},
-        {"--transcript", &transcriptPath, "a file"},
-        {"--snapshot", &snapshotDir, "a directory"},
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
-        const TextOption* text = nullptr;
-        for (const TextOption& o : textOptions)
-            if (arg == o.name) text = &o;
-        if (text) {
-            const char* v = value();
-            if (!v) return usageError(std::string(text->name) + " needs " + text->needs);
-            *text->target = v;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(kHelp, stdout);
-            return 0;
-        } else if (arg == "--authority") {
-            const char* v = value();
-            if (!v) return usageError("--authority needs a number");
-            tellerctl::SetVerifierAuthority(static_cast<std::int32_t>(std::strtol(v, nullptr, 10)));
-        } else if (arg == "--timeout") {
-            const char* v = value();
-            char* end = nullptr;
-            long seconds = v ? std::strtol(v, &end, 10) : 0;
-            if (!v || *end != '\0' || seconds <= 0) return usageError("--timeout needs a number of seconds above 0");
-            timeLimitSeconds = static_cast<int>(seconds);
-        } else if (arg == "--list") {
-            list = true;
-        } else if (arg.rfind("--", 0) == 0) {
-            return usageError("unknown option " + arg);
-        } else {
-            calls.push_back(arg);
-        }
+    auto parsedOptions = tellerctl::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsedOptions) return usageError(parsedOptions.error().message);
+    const tellerctl::Options& options = parsedOptions.value();
+    if (options.help) {
+        std::fputs(kHelp, stdout);
+        return 0;
     }
+    if (!options.hasWork()) {
+        // Nothing to run: say how, before the object is created (loading a
+        // module records the product directory).
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    const std::string& progId = options.progId;
+    const std::string& script = options.script;
+    const std::string& uiScript = options.uiScript;
+    const std::string& transcriptPath = options.transcript;
+    const std::string& snapshotDir = options.snapshotDir;
+    const std::vector<std::string>& calls = options.calls;
+    const bool list = options.list;
+    tellerctl::SetVerifierAuthority(options.authority);
+    timeLimitSeconds = options.timeoutSeconds;
 
     std::vector<std::string> scriptLines;
     if (!script.empty()) {
-        std::ifstream in(script);
-        if (!in) return usageError("cannot read script " + script);
+        auto text = readFile(script);
+        if (!text) return usageError("cannot read script " + text.error().message);
+        std::istringstream in(text.value());
         for (std::string line; std::getline(in, line);) scriptLines.push_back(line);
     }
 
     std::vector<plat::UiRule> rules;
     if (!uiScript.empty()) {
-        bool ok = false;
-        std::string text = readFile(uiScript, ok);
-        if (!ok) return usageError("cannot read UI script " + uiScript);
-        auto parsed = plat::parseUiScript(text);
+        auto text = readFile(uiScript);
+        if (!text) return usageError("cannot read UI script " + text.error().message);
+        auto parsed = plat::parseUiScript(text.value());
         if (!parsed) return usageError(uiScript + ": " + parsed.error().message);
         rules = std::move(parsed.value());
     }
     std::FILE* transcript = nullptr;
     if (!transcriptPath.empty()) {
         transcript = std::fopen(transcriptPath.c_str(), "w");
-        if (!transcript) return usageError("cannot write transcript " + transcriptPath);
+        if (!transcript) return usageError("cannot write transcript " + transcriptPath + ": " + std::strerror(errno));
     }
-    plat::HeadlessDesktop desktop(std::move(rules), transcript, true);
+    tellerctl::WindowWatch watch(rules, transcript, stderr, isatty(2) != 0);
+    plat::HeadlessDesktop desktop(std::move(rules), watch.stream() ? watch.stream() : transcript, true);
     plat::setDesktop(&desktop);
     struct DesktopGuard {
         std::FILE* transcript;
@@ -212,6 +205,15 @@ int main(int argc, char** argv) {
 
     bool anyFailed = false;
     auto run = [&](const std::string& text, const std::string& where) {
+        if (tellerctl::IsScriptCommand(text)) {
+            tellerctl::CallReport report = tellerctl::RunScriptCommand(text, where);
+            if (!report.json.empty()) {
+                std::printf("%s\n", report.json.c_str());
+                std::fflush(stdout);
+            }
+            anyFailed = anyFailed || report.failed;
+            return;
+        }
         auto call = tellerctl::ParseCall(text);
         if (!call) {
             std::printf("%s\n", tellerctl::JsonObject().text("error", where + ": " + call.error().message).str().c_str());
@@ -222,7 +224,9 @@ int main(int argc, char** argv) {
         // As a teller application's loop would, deliver what arrived since
         // the last call (a socket's data for a direct read, say).
         plat::messageLoop().dispatchPending();
+        watch.running(text, where);
         tellerctl::CallReport report = tellerctl::RunCall(*object, call.value());
+        watch.running("", "");
         std::printf("%s\n", report.json.c_str());
         std::fflush(stdout);
         anyFailed = anyFailed || report.failed;

@@ -61,9 +61,11 @@ protected:
         fs::remove_all(dir_);
     }
 
-    int tellerctl(const std::string& args, std::string& out) {
+    // Standard error is dropped unless `withErrors`, which mixes it into out.
+    int tellerctl(const std::string& args, std::string& out, bool withErrors = false) {
         std::string command = "cd " + dir_ + " && CORVID_WINDOWS_DIR=" + dir_ + "/windows " CORVID_TELLERCTL
-                              " --progid Plover.CommTarget --timeout 60 " + args + " 2>/dev/null";
+                              " --progid Plover.CommTarget --timeout 60 " + args +
+                              (withErrors ? " 2>&1" : " 2>/dev/null");
         FILE* p = popen(command.c_str(), "r");
         char buf[4096];
         while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
@@ -99,6 +101,20 @@ TEST_F(TellerctlWithPlover, OpensSendsReadsAndCloses) {
     EXPECT_NE(shown.find("Reading from host..."), std::string::npos);
 }
 
+TEST_F(TellerctlWithPlover, NamesTheParametersTheCommContractGives) {
+    std::string out;
+    EXPECT_EQ(tellerctl("--list", out), 0) << out;
+    EXPECT_NE(out.find(R"("member":"Read","kind":"method","params":["long*","short","short","short","short*","BSTR*","BOOL"],)"
+                       R"("names":["buffer","length","arg3","arg4","notify","markers","flag"])"),
+              std::string::npos)
+        << out;
+    out.clear();
+    EXPECT_NE(tellerctl("'Read 0 1219 0 0 0 \"~E\"'", out), 0);
+    EXPECT_NE(out.find(R"("error":"Read takes 7 arguments (buffer, length, arg3, arg4, notify, markers, flag), got 6")"),
+              std::string::npos)
+        << out;
+}
+
 TEST_F(TellerctlWithPlover, TheTellerQuitsAHostThatDoesNotAnswer) {
     std::ofstream(dir_ + "/calls.txt") << "Open \"\" \"\" 0 \"\"\n"
                                        << "Read 0 1219 0 0 0 \"~E\" 1\n"
@@ -113,6 +129,39 @@ TEST_F(TellerctlWithPlover, TheTellerQuitsAHostThatDoesNotAnswer) {
     std::string shown = file("shown.jsonl");
     EXPECT_NE(shown.find("not responding after\\u00A06 seconds"), std::string::npos) << shown;
     EXPECT_NE(shown.find(R"("action":"press","target":"Quit")"), std::string::npos) << shown;
+}
+
+TEST_F(TellerctlWithPlover, AScriptWaitsForTheHostBetweenDirectCalls) {
+    // Notify 1 runs Send and Read directly; :wait lets the reply arrive.
+    std::ofstream(dir_ + "/calls.txt") << "Open \"\" \"\" 0 \"\"\n"
+                                       << ":wait 500\n"
+                                       << "Read 0 1219 0 0 1 \"~E\" 1\n"
+                                       << ":echo \"request\"\n"
+                                       << "Send \"" << request("1001", "000000012345") << "\" 191 0 0 1\n"
+                                       << "  :wait 500\n"
+                                       << "Read 0 1219 0 0 1 \"~E\" 1\n"
+                                       << "Close\n";
+    std::string out;
+    EXPECT_EQ(tellerctl("--script calls.txt", out), 0) << out;
+    EXPECT_NE(out.find(R"({"member":"Read","dispid":7,"result":0,"buffer":"hostsim ready~E"})"), std::string::npos)
+        << out;
+    EXPECT_NE(out.find("{\"echo\":\"request\"}\n{\"member\":\"Send\""), std::string::npos) << out;
+    EXPECT_NE(out.find(R"({"member":"Read","dispid":7,"result":0,"buffer":"A)"), std::string::npos) << out;
+}
+
+TEST_F(TellerctlWithPlover, ADialogNothingAnswersIsNamedAndSoIsWhatWaitsForIt) {
+    fs::remove(dir_ + "/windows/PLOVER.INI");   // Open asks for the host name
+    std::ofstream(dir_ + "/ui.txt") << "on caption \"Some other window\"\n  press \"OK\"\n";
+    std::string out;
+    EXPECT_EQ(tellerctl("--timeout 2 --ui ui.txt 'Open \"\" \"\" 0 \"\"'", out, true), 4);
+    for (const char* said : {
+             "tellerctl: dialog \"Telnet Communications - Identify Host\" opened: edit \"0.0.0.0\"; button \"OK\"; "
+             "button \"Cancel\"; static \"Enter the name",
+             "tellerctl:   no rule of the UI script answers it: it waits",
+             "tellerctl: the time limit ran out while running Open \"\" \"\" 0 \"\" (argument 1)\n",
+             "tellerctl: still open: dialog \"Telnet Communications - Identify Host\"",
+         })
+        EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
 }
 
 TEST_F(TellerctlWithPlover, ARefusedConnectionIsExplained) {

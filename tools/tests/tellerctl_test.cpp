@@ -75,6 +75,17 @@ TEST(ArgumentConversion, RefusesWordsThatDoNotFit) {
     }
 }
 
+TEST(ArgumentConversion, SaysWhenAnAmountIsOutOfRange) {
+    for (const char* word : {"922337203685477.5808", "-922337203685477.5809", "99999999999999999999"}) {
+        auto v = ConvertWord(word, plat::VarType::Currency);
+        ASSERT_FALSE(v) << word;
+        EXPECT_EQ(v.error().message, std::string("expected an amount from -922337203685477.5808 to 922337203685477.5807, got \"") +
+                                         word + "\"");
+    }
+    EXPECT_TRUE(ConvertWord("922337203685477.5807", plat::VarType::Currency));
+    EXPECT_TRUE(ConvertWord("-922337203685477.5808", plat::VarType::Currency));
+}
+
 TEST(JsonWriter, EscapesWhatJsonCannotCarry) {
     EXPECT_EQ(JsonString("a\"b\\c\nd\x01"), R"("a\"b\\c\nd\u0001")");
     EXPECT_EQ(JsonBytes("A~E\xE9\x7F"), R"("A~E\u00E9\u007F")");
@@ -145,15 +156,42 @@ TEST_F(TellerctlProgram, RunsAScriptAndReportsFailuresInItsExitStatus) {
     EXPECT_EQ(out[2], R"({"member":"GetLastStatus","dispid":94,"result":0})");
 }
 
+TEST_F(TellerctlProgram, ColonLinesAreTellerctlsOwnAndNeverACall) {
+    std::ofstream(dir + "/calls.txt") << ":echo start here\n"
+                                      << ":echo \"tab\\there\"\n"
+                                      << ":wait 20\n"
+                                      << ":wait soon\n"
+                                      << ":wait -1\n"
+                                      << ":GetType\n"
+                                      << "GetType\n";
+    ProgramRun r = run("--script calls.txt");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(lines(r.out),
+              (std::vector<std::string>{
+                  R"({"echo":"start here"})",
+                  R"({"echo":"tab\there"})",
+                  R"({"error":"calls.txt line 4: :wait needs a whole number of milliseconds up to 86400000, got \"soon\""})",
+                  R"({"error":"calls.txt line 5: :wait needs a whole number of milliseconds up to 86400000, got \"-1\""})",
+                  R"j({"error":"calls.txt line 6: unknown command :GetType (:wait MS or :echo TEXT)"})j",
+                  R"({"member":"GetType","dispid":20,"result":"Native Host"})",
+              }));
+}
+
 TEST_F(TellerctlProgram, ListsEveryMemberInDispIdOrder) {
     ProgramRun r = run("--list");
     EXPECT_EQ(r.status, 0);
     auto out = lines(r.out);
     ASSERT_EQ(out.size(), 104u);
     EXPECT_EQ(out[0], R"({"dispid":1,"member":"Verbosity","kind":"property","params":[],"result":"short"})");
-    EXPECT_EQ(out[5], R"({"dispid":6,"member":"Inquire","kind":"method","params":["long","BOOL"],"result":"void"})");
+    EXPECT_EQ(out[5],
+              R"({"dispid":6,"member":"Inquire","kind":"method","params":["long","BOOL"],"names":["unused","inTransaction"],"result":"void"})");
     EXPECT_EQ(out[74],
-              R"({"dispid":75,"member":"SetCallback","kind":"method","params":["long*","short"],"result":"void","supplied_by_client":[1]})");
+              R"({"dispid":75,"member":"SetCallback","kind":"method","params":["long*","short"],"names":["routine","index"],"result":"void","supplied_by_client":[1]})");
+    // Every member that takes parameters names them.
+    for (const std::string& line : out) {
+        const bool takesParameters = line.find("\"params\":[]") == std::string::npos;
+        EXPECT_EQ(line.find("\"names\":[") != std::string::npos, takesParameters) << line;
+    }
     for (std::size_t i = 0; i < out.size(); ++i)
         EXPECT_EQ(out[i].rfind("{\"dispid\":" + std::to_string(i + 1) + ",", 0), 0u) << out[i];
 }
@@ -191,6 +229,19 @@ TEST_F(TellerctlProgram, CallsEveryMemberWithoutACrash) {
     for (const std::string& line : lines(r.out))
         if (line.find("\"result\":") != std::string::npos) ++results;
     EXPECT_EQ(results, 104u);
+}
+
+TEST_F(TellerctlProgram, SaysWhyAFileCannotBeRead) {
+    for (const char* option : {"--script", "--ui", "--transcript"}) {
+        std::string command = std::string("cd ") + dir + " && " CORVID_TELLERCTL " " + option +
+                              " /nonexistent/x.txt GetType 2>&1";
+        FILE* p = popen(command.c_str(), "r");
+        char buf[1024] = {};
+        (void)!std::fread(buf, 1, sizeof buf - 1, p);
+        int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << option;
+        EXPECT_NE(std::string(buf).find("/nonexistent/x.txt: No such file or directory"), std::string::npos) << buf;
+    }
 }
 
 TEST_F(TellerctlProgram, ExplainsAClassItCannotCreate) {

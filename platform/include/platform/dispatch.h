@@ -36,6 +36,7 @@ struct MemberInfo {
     MemberKind kind = MemberKind::Method;
     std::vector<VarType> params;   // a property's put takes one value of its result type
     VarType result = VarType::Void;
+    std::vector<std::string_view> paramNames;   // one per parameter, or none when the table gives none
 };
 
 struct ErrorInfo {

@@ -194,6 +194,16 @@ MemberBinding<T> method(std::string_view name) {
     return b;
 }
 
+// A method whose parameters have names, for the people who call it:
+//     plat::method<&CCommTarget::Read>("Read", {"buffer", "length", ...})
+template <auto Fn, class T = typename dispatch_detail::MemberFn<decltype(Fn)>::Class, std::size_t N>
+MemberBinding<T> method(std::string_view name, const std::string_view (&paramNames)[N]) {
+    static_assert(N == dispatch_detail::MemberFn<decltype(Fn)>::arity, "one name per parameter");
+    MemberBinding<T> b = method<Fn, T>(name);
+    b.info.paramNames.assign(paramNames, paramNames + N);
+    return b;
+}
+
 template <auto Get, auto Put, class T = typename dispatch_detail::MemberFn<decltype(Get)>::Class>
 MemberBinding<T> property(std::string_view name) {
     using Traits = dispatch_detail::MemberFn<decltype(Get)>;

@@ -22,7 +22,8 @@
 //     focus N | "Text"  move the focus to control id N, or the one showing Text
 //     wait MS           let MS milliseconds pass before the next action
 //
-// Strings take the escapes \" \\ \n \t. '#' starts a comment line.
+// Strings are quoted words (platform/quoted_words.h): the escapes \" \\ \n \r \t
+// and \xHH. '#' starts a comment line.
 #pragma once
 
 #include "platform/result.h"

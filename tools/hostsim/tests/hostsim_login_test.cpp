@@ -111,7 +111,10 @@ TEST(Credentials, RefusesAFileOthersCanRead) {
     ASSERT_TRUE(none);
     EXPECT_FALSE(none.value().has_value());
 
-    EXPECT_FALSE(LoadCredentials(dir.path() + "/missing.txt", nullptr));
+    auto missing = LoadCredentials(dir.path() + "/missing.txt", nullptr);
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().message.find("cannot open the login file: No such file or directory"), std::string::npos)
+        << missing.error().message;
     EXPECT_FALSE(LoadCredentials(dir.path(), nullptr));   // a directory
 }
 

@@ -65,7 +65,7 @@ TEST(Options, HelpNamesEveryOption) {
     std::string help = HelpText();
     for (const char* option : {"--listen", "--once", "--max-sessions", "--stdio", "--login-file", "HOSTSIM_LOGIN",
                                "--no-login", "--rules", "--time", "--seed", "--delay", "--split", "--pause",
-                               "--request-log", "--log", "--quiet", "--help", "--check"})
+                               "--request-log", "--log", "--quiet", "--help", "--check", "SIGHUP"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
 }
 

@@ -65,6 +65,13 @@ protected:
     TempDir dir;
 };
 
+TEST_F(HostsimProgram, RefusesABadListenAddressBeforeItLogsItsStart) {
+    HostsimProcess host(args({"--listen", "10.1.2.3:2323"}), stderrFile());
+    EXPECT_EQ(host.wait(), 2);
+    EXPECT_NE(diagnostics().find("hostsim: "), std::string::npos) << diagnostics();
+    EXPECT_EQ(diagnostics().find("rules: "), std::string::npos) << diagnostics();
+}
+
 TEST_F(HostsimProgram, AnswersTheBranchClientAndLogsTheRequest) {
     HostsimProcess host(args({"--listen", "127.0.0.1:0", "--once"}), stderrFile());
     int port = host.port();

@@ -138,7 +138,7 @@ TEST(RulesParser, NamesTheLineAndTheFaultOfEachBadLine) {
         {"rule a\n page\nend\n", "rules.txt:2: page: no reply lines before it"},
         {"rule a\n when\n kind A\nend\n", "rules.txt:2: when: name at least one condition"},
         {"rule a\n when colour red\n kind A\nend\n", "rules.txt:2: when: unknown condition \"colour\""},
-        {"rule a\n when code 110\n kind A\nend\n", "rules.txt:2: when code: \"110\" has 3 characters, the field 4"},
+        {"rule a\n when code 110\n kind A\nend\n", "rules.txt:2: when code: \"110\" has 3 characters, but the field holds 4"},
         {"rule a\n when at 14\n kind A\nend\n", "rules.txt:2: when at: needs a position and a text"},
         {"rule a\n when at 190 TT\n kind A\nend\n", "rules.txt:2: when at 190: the text runs past"},
         {"rule a\n when at 14 T*\n kind A\nend\n", "rules.txt:2: when at 14: '*' is not allowed here"},

@@ -1,0 +1,84 @@
+#include "options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+
+namespace tellerctl {
+
+namespace {
+
+plat::Error usage(const std::string& why) { return plat::Error{0, why}; }
+
+// A whole number of seconds above 0, as alarm() takes it.
+std::optional<int> wholeSeconds(const std::string& text) {
+    if (text.empty() || text.front() == '-' || text.front() == '+' || text.front() == ' ') return std::nullopt;
+    errno = 0;
+    char* end = nullptr;
+    long seconds = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || seconds <= 0 || seconds > INT_MAX) return std::nullopt;
+    return static_cast<int>(seconds);
+}
+
+}  // namespace
+
+plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
+    Options o;
+    struct TextOption {
+        const char* name;
+        std::string* target;
+        const char* needs;
+    };
+    const TextOption textOptions[] = {
+        {"--progid", &o.progId, "a ProgID"},
+        {"--script", &o.script, "a file"},
+        {"--ui", &o.uiScript, "a file"},
+        {"--transcript", &o.transcript, "a file"},
+        {"--snapshot", &o.snapshotDir, "a directory"},
+        {"--authority", nullptr, "a number"},
+        {"--timeout", nullptr, "a whole number of seconds above 0"},
+    };
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> value;
+        if (name.rfind("--", 0) != 0) {
+            if (name == "-h") {
+                o.help = true;
+                continue;
+            }
+            o.calls.push_back(name);
+            continue;
+        }
+        if (std::size_t eq = name.find('='); eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        if (name == "--help" || name == "--list") {
+            if (value) return usage(name + " takes no value");
+            (name == "--help" ? o.help : o.list) = true;
+            continue;
+        }
+        const TextOption* option = nullptr;
+        for (const TextOption& t : textOptions)
+            if (name == t.name) option = &t;
+        if (!option) return usage("unknown option " + args[i]);
+        if (!value) {
+            if (i + 1 >= args.size()) return usage(name + " needs " + option->needs);
+            value = args[++i];
+        }
+        if (option->target) {
+            *option->target = *value;
+        } else if (name == "--authority") {
+            // Read as a leading decimal integer, as the teller application reads it.
+            o.authority = static_cast<std::int32_t>(std::strtol(value->c_str(), nullptr, 10));
+        } else {
+            auto seconds = wholeSeconds(*value);
+            if (!seconds) return usage("--timeout needs a whole number of seconds above 0, got \"" + *value + "\"");
+            o.timeoutSeconds = *seconds;
+        }
+    }
+    return o;
+}
+
+}  // namespace tellerctl

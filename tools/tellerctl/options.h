@@ -1,0 +1,33 @@
+// tellerctl's command line. Each option with a value takes it as the next
+// argument (--progid Plover.CommTarget) or after '=' (--progid=Plover.CommTarget).
+// Every other argument that does not start with "--" is a call.
+#pragma once
+
+#include "platform/result.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tellerctl {
+
+struct Options {
+    std::string progId = "Marten.HostTarget";
+    std::string script;
+    std::string uiScript;
+    std::string transcript;
+    std::string snapshotDir;
+    bool list = false;
+    bool help = false;
+    std::int32_t authority = 1;
+    int timeoutSeconds = 0;   // 0: none
+    std::vector<std::string> calls;
+
+    // Whether there is anything to run: calls, a script or --list.
+    bool hasWork() const { return list || !script.empty() || !calls.empty(); }
+};
+
+// `args` without the program name; an error names the option and what it needs.
+plat::Result<Options> ParseOptions(const std::vector<std::string>& args);
+
+}  // namespace tellerctl

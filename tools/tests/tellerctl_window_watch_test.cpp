@@ -1,0 +1,92 @@
+// What tellerctl says on standard error about the windows the object opens.
+#include "window_watch.h"
+
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+namespace tellerctl {
+namespace {
+
+const char kWaitScreen[] =
+    R"({"t":5,"event":"open","window":300,"class":"dialog","caption":"","controls":[)"
+    R"({"id":-1,"class":"static","text":"Reading from host...","visible":true,"enabled":true},)"
+    R"({"id":2,"class":"button","text":"&Quit","visible":false,"enabled":true}]})";
+
+class WindowWatchTest : public ::testing::Test {
+protected:
+    WindowWatchTest() { plat::setClock(&clock); }
+    ~WindowWatchTest() override {
+        plat::setClock(nullptr);
+        std::fclose(err);
+    }
+    std::string said() {
+        std::fflush(err);
+        std::string out;
+        std::rewind(err);
+        char buf[1024];
+        while (std::size_t n = std::fread(buf, 1, sizeof buf, err)) out.append(buf, n);
+        return out;
+    }
+    plat::ManualClock clock;
+    std::FILE* err = std::tmpfile();
+};
+
+TEST_F(WindowWatchTest, SaysWhetherARuleAnswersADialog) {
+    struct Case {
+        const char* script;
+        bool answered;
+    };
+    for (const Case& c : {Case{"on text \"from host\"\n  key Q\n", true}, Case{"on caption \"Identify\"\n  key Q\n", false},
+                          Case{"on text \"Quit\"\n  key Q\n", false}, Case{"on class dialog\n  key Q\n", true}}) {
+        std::FILE* out = std::tmpfile();
+        {
+            WindowWatch watch(plat::parseUiScript(c.script).value(), nullptr, out, false);
+            watch.line(kWaitScreen);
+        }
+        std::rewind(out);
+        char buf[2048] = {};
+        (void)!std::fread(buf, 1, sizeof buf - 1, out);
+        std::fclose(out);
+        std::string text = buf;
+        EXPECT_NE(text.find("tellerctl: dialog \"\" opened: static \"Reading from host...\"\n"),
+                  std::string::npos)
+            << text;
+        EXPECT_EQ(text.find("no rule of the UI script answers it:") == std::string::npos, c.answered)
+            << c.script << text;
+    }
+}
+
+TEST_F(WindowWatchTest, OnATerminalRedrawsOneLineWithTheSeconds) {
+    WindowWatch watch({}, nullptr, err, true);
+    watch.line(kWaitScreen);
+    clock.advance(3000);
+    watch.tick();
+    watch.line(R"({"t":3005,"event":"close","window":300,"caption":"","result":0})");
+    std::string text = said();
+    EXPECT_NE(text.find("no rule answers it (no --ui given)"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\033[KReading from host... (0 s)\r\033[KReading from host... (3 s)\r\033[K"), std::string::npos)
+        << text;
+}
+
+TEST_F(WindowWatchTest, PassesTheTranscriptOnLineByLine) {
+    std::FILE* transcript = std::tmpfile();
+    {
+        WindowWatch watch({}, transcript, err, false);
+        std::fputs(kWaitScreen, watch.stream());
+        std::fputs("\n", watch.stream());
+        std::fflush(watch.stream());
+        EXPECT_NE(said().find("tellerctl: dialog \"\" opened"), std::string::npos);
+    }
+    std::rewind(transcript);
+    char buf[2048] = {};
+    (void)!std::fread(buf, 1, sizeof buf - 1, transcript);
+    std::fclose(transcript);
+    EXPECT_EQ(std::string(buf), std::string(kWaitScreen) + "\n");
+}
+
+}  // namespace
+}  // namespace tellerctl
