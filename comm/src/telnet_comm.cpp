@@ -3,6 +3,7 @@
 #include "identify_host_dlg.h"
 #include "plover_strings.h"
 #include "telnet/telnet_filter.h"
+#include "telnet/telnet_protocol.h"
 
 #include "platform/message_box.h"
 #include "platform/module_app.h"
@@ -10,6 +11,7 @@
 #include "platform/socket_errors.h"
 #include "support/module_app_access.h"
 
+#include <cerrno>
 #include <charconv>
 #include <new>
 #include <cstdio>
@@ -139,53 +141,56 @@ void CTelnetComm::LogSettings() {
 std::int32_t CTelnetComm::Open(const char* userId, const char* password, std::int16_t*, const char*) {
     Entered("CTelnetComm::Open");
     Close();
-    const char* missing = !userId ? "pszUserID" : !password ? "pszPassword" : nullptr;
-    if (missing) {
-        ErrorBox(FormatInserts(LoadPloverString(kNullPointer), missing, "CTelnetComm::Open") +
-                 LoadPloverString(kReportThis));
-    } else if (m_strHostName == kNoHost) {
-        ErrorBox(LoadPloverString(kNoHostName));
-        Trace().LineText(1, support::CTraceLog::kPlain, LoadPloverString(kNoHostName));
+    if (auto connected = Connect(userId, password); connected) {
+        Trace().Line(2, support::CTraceLog::kPlain, "Connected to %s", m_strHostName.c_str());
+        m_lStatus = kCommDone;
+        m_bNewReply = true;
+        SendOpeningNegotiation(*this);
     } else {
-        // Open runs from a wait-screen tick: no exception may leave it.
-        m_pSocket.reset(new (std::nothrow) CTelnetSocket(Trace()));
-        if (!m_pSocket) {
-            ErrorBox(printf1("Not enough memory (detected in function %s)", "CTelnetComm::Open"));
-        } else if (auto created = m_pSocket->Socket().create(); !created) {
-            const std::string text = "The local socket could not be created: " + created.error().message;
-            ErrorBox(text);
-            Trace().LineText(1, support::CTraceLog::kPlain, text);
-        } else {
-            plat::StreamSocket& s = m_pSocket->Socket();
-            Trace().Line(2, support::CTraceLog::kPlain, "Created%s", " local socket");
-            (void)s.setKeepAlive(true);
-            // A message and its line end and GA leave as one segment; the
-            // filter's answers go at once: nothing is worth Nagle's wait for
-            // the host's delayed ACK.
-            (void)s.setNoDelay(true);
-            std::string host;
-            std::uint16_t port = kTelnetPort;
-            plat::Result<void> connected = SplitHostName(m_strHostName, host, port)
-                                               ? s.connect(host, port)
-                                               : plat::Result<void>(plat::Error{11001, "bad port"});
-            if (connected) {
-                Trace().Line(2, support::CTraceLog::kPlain, "Connected to %s", m_strHostName.c_str());
-                m_lStatus = kCommDone;
-                m_bNewReply = true;
-                SendOpeningNegotiation(*this);
-            } else {
-                const int code = connected.error().code;
-                char text[1024];
-                std::snprintf(text, sizeof text, LoadPloverString(kCouldNotConnect), m_strHostName.c_str(), code,
-                              std::string(plat::wsaErrorName(code)).c_str());
-                Trace().LineText(1, support::CTraceLog::kPlain, text);
-                ErrorBox(text);
-            }
-        }
+        Trace().LineText(1, support::CTraceLog::kPlain, connected.error().message);
+        ErrorBox(connected.error().message);
     }
-    if (m_lStatus != kCommDone) Close();
+    if (m_lStatus != kCommDone) Close();   // the opening negotiation may have failed too
     Left("CTelnetComm::Open", m_lStatus);
     return m_lStatus;
+}
+
+plat::Result<void> CTelnetComm::Connect(const char* userId, const char* password) {
+    if (const char* missing = !userId ? "pszUserID" : !password ? "pszPassword" : nullptr)
+        return plat::Error::plain(FormatInserts(LoadPloverString(kNullPointer), missing, "CTelnetComm::Open") +
+                                  LoadPloverString(kReportThis));
+    if (m_strHostName == kNoHost) return plat::Error::plain(LoadPloverString(kNoHostName));
+    PLAT_TRY(NewSocket());
+    std::string host;
+    std::uint16_t port = kTelnetPort;
+    plat::Result<void> connected =
+        SplitHostName(m_strHostName, host, port)
+            ? m_pSocket->Socket().connect(host, port)
+            : plat::Error::ofSockets(plat::wsa::HostNotFound, "bad port in \"" + m_strHostName + "\"");
+    if (connected) return connected;
+    // The teller is shown the Windows Sockets number and its name, which the
+    // branch's IT staff look up.
+    const int code = connected.error().code;
+    char text[1024];
+    std::snprintf(text, sizeof text, LoadPloverString(kCouldNotConnect), m_strHostName.c_str(), code,
+                  std::string(plat::wsaErrorName(code)).c_str());
+    return plat::Error::ofSockets(code, text);
+}
+
+plat::Result<void> CTelnetComm::NewSocket() {
+    // Open runs from a wait-screen tick: no exception may leave it.
+    m_pSocket.reset(new (std::nothrow) CTelnetSocket(Trace()));
+    if (!m_pSocket)
+        return plat::Error::ofErrno(ENOMEM, printf1("Not enough memory (detected in function %s)", "CTelnetComm::Open"));
+    plat::StreamSocket& s = m_pSocket->Socket();
+    if (auto created = s.create(); !created) return created.error().within("The local socket could not be created");
+    Trace().Line(2, support::CTraceLog::kPlain, "Created%s", " local socket");
+    (void)s.setKeepAlive(true);
+    // A message and its line end and GA leave as one segment; the filter's
+    // answers go at once: nothing is worth Nagle's wait for the host's
+    // delayed ACK.
+    (void)s.setNoDelay(true);
+    return plat::success();
 }
 
 void CTelnetComm::Close() {
@@ -253,7 +258,7 @@ std::int32_t CTelnetComm::Send(const char* buffer, std::int16_t length, std::int
             sent = sent && lineEnd;
         }
         m_bMoreFollows = false;
-        if (sent && goAhead) SendOption(249 /* GA */, -1, *this);
+        if (sent && goAhead) SendOption(kGa, -1, *this);
     }
     Left("CTelnetComm::Send", m_lStatus);
     return m_lStatus;

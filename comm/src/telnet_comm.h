@@ -71,6 +71,10 @@ private:
     void Entered(const char* function);
     void Left(const char* function, long value);
     void ErrorBox(const std::string& text);
+    // The line to the host, or why not: the error's message is the text the
+    // teller is shown.
+    plat::Result<void> Connect(const char* userId, const char* password);
+    plat::Result<void> NewSocket();   // a socket of our own, with the options the line wants
     void SendFailed(const std::string& why);
     void ReadFailed(const std::string& why);
     void ReadSendTimeLimit();

@@ -12,7 +12,7 @@ namespace plat {
 
 namespace {
 
-Error fontError(const std::string& what) { return {EINVAL, "not a usable PSF font: " + what}; }
+Error fontError(const std::string& what) { return Error::plain("not a usable PSF font: " + what); }
 
 std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
@@ -23,7 +23,7 @@ bool isGzip(std::span<const std::uint8_t> b) { return b.size() >= 2 && b[0] == 0
 
 Result<std::vector<std::uint8_t>> gunzip(std::span<const std::uint8_t> in) {
     z_stream z{};
-    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return Error{ENOMEM, "cannot start zlib"};
+    if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) return Error::ofErrno(ENOMEM, "cannot start zlib");
     std::vector<std::uint8_t> out;
     z.next_in = const_cast<Bytef*>(in.data());   // zlib's API is not const-correct; it only reads
     z.avail_in = static_cast<uInt>(std::min<std::size_t>(in.size(), UINT32_MAX));
@@ -197,15 +197,15 @@ Result<BitmapFont> readPsf(std::span<const std::uint8_t> bytes) {
 
 Result<BitmapFont> loadPsfFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return Error{ENOENT, "cannot read the font " + path + ": " + std::strerror(errno)};
+    if (!in) return Error::ofErrno(errno, "cannot read the font " + path + ": " + std::strerror(errno));
     std::vector<std::uint8_t> bytes;
     char buffer[65536];
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         bytes.insert(bytes.end(), buffer, buffer + in.gcount());
-        if (bytes.size() > kMaxFontFileBytes) return Error{EFBIG, "the font " + path + " is too large"};
+        if (bytes.size() > kMaxFontFileBytes) return Error::ofErrno(EFBIG, "the font " + path + " is too large");
     }
     auto font = readPsf(bytes);
-    if (!font) return Error{font.error().code, path + ": " + font.error().message};
+    if (!font) return font.error().within(path);
     return font;
 }
 

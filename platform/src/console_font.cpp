@@ -45,9 +45,11 @@ Result<const BitmapFont*> consoleFont(Size cell) {
     const Face& face = faceFor(cell);
     if (auto it = loaded.find(&face); it != loaded.end()) return it->second.get();
     auto font = loadPsfFile(consoleFontPath(cell));
-    if (!font)
-        return Error{font.error().code, font.error().message + " (the console fonts come with Debian's package " +
-                                            kFontPackage + ")"};
+    if (!font) {
+        Error e = font.error();
+        e.message += std::string(" (the console fonts come with Debian's package ") + kFontPackage + ")";
+        return e;
+    }
     auto& slot = loaded[&face];
     slot = std::make_unique<BitmapFont>(std::move(font.value()));
     return slot.get();

@@ -41,10 +41,10 @@ Result<void> makeOne(const std::string& dir, const std::string& requested) {
     struct stat st {};
     if (err == EEXIST && stat(dir.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) return success();
-        return Error{ENOTDIR, "cannot create directory " + requested + ": " + dir +
-                                  " exists and is not a directory"};
+        return Error::ofErrno(ENOTDIR, "cannot create directory " + requested + ": " + dir +
+                                  " exists and is not a directory");
     }
-    return Error{err, "cannot create directory " + requested + ": " + std::strerror(err)};
+    return Error::ofErrno(err, "cannot create directory " + requested + ": " + std::strerror(err));
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ std::string currentDirectory() {
 }
 
 Result<void> ensureDirectory(const std::string& path) {
-    if (path.empty()) return Error{EINVAL, "cannot create directory: the path is empty"};
+    if (path.empty()) return Error::ofErrno(EINVAL, "cannot create directory: the path is empty");
     // Parents first, one component at a time, so the error names the real reason.
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
          slash = path.find('/', slash + 1)) {

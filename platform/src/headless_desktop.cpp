@@ -264,7 +264,7 @@ void HeadlessDesktop::timer(std::uint32_t) { impl_->run(); }
 
 Result<void> HeadlessDesktop::setSnapshotDirectory(std::string directory) {
     if (access(directory.c_str(), W_OK | X_OK) != 0)
-        return Error{errno, "cannot write snapshots to " + directory + ": " + std::strerror(errno)};
+        return Error::ofErrno(errno, "cannot write snapshots to " + directory + ": " + std::strerror(errno));
     if (auto font = consoleFont(cellSize(FontSpec{"MS Sans Serif", 8})); !font) return font.error();
     impl_->snapshotDirectory = std::move(directory);
     return success();

@@ -31,7 +31,7 @@ std::vector<std::unique_ptr<LoadedModule>>& modules() {
 }
 
 Error errorOf(Status s, std::string text) {
-    return Error{static_cast<int>(s), std::move(text)};
+    return Error::ofStatus(s, std::move(text));
 }
 
 template <class F>

@@ -39,8 +39,8 @@ std::optional<std::string> findNoCase(const std::string& dir, std::string_view n
 }
 
 Error invalidName(std::string_view what, std::string_view name, std::string_view why) {
-    return Error{EINVAL, "invalid profile " + std::string(what) + " name '" + std::string(name) +
-                             "': " + std::string(why)};
+    return Error::ofErrno(EINVAL, "invalid profile " + std::string(what) + " name '" + std::string(name) +
+                             "': " + std::string(why));
 }
 
 // Names that, written out, would read back as something else.
@@ -153,8 +153,8 @@ Result<void> writeProfileString(std::string_view fileName, std::string_view sect
     if (auto ok = checkSection(section); !ok) return ok;
     if (auto ok = checkKey(key); !ok) return ok;
     if (value.find_first_of("\r\n") != std::string_view::npos) {
-        return Error{EINVAL, "cannot write profile key '" + std::string(key) +
-                                 "': the value holds a line break"};
+        return Error::ofErrno(EINVAL, "cannot write profile key '" + std::string(key) +
+                                 "': the value holds a line break");
     }
     return editProfile(fileName, [&](IniDocument& doc) { doc.setValue(section, key, value); });
 }

@@ -17,7 +17,7 @@ std::atomic<std::uint64_t> profileWrites{0};
 namespace {
 
 Error fileError(int err, const std::string& action, const std::string& path) {
-    return Error{err, "cannot " + action + " profile " + path + ": " + std::strerror(err)};
+    return Error::ofErrno(err, "cannot " + action + " profile " + path + ": " + std::strerror(err));
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ Result<std::optional<std::string>> readProfileForUpdate(const std::string& path)
     }
     if (!S_ISREG(st.st_mode)) {
         close(fd);
-        return Error{EISDIR, "cannot read profile " + path + ": it is not a regular file"};
+        return Error::ofErrno(EISDIR, "cannot read profile " + path + ": it is not a regular file");
     }
     std::string text;
     char buffer[8192];

@@ -12,7 +12,7 @@ int hexDigit(char c) {
 }
 
 Error at(std::size_t index, const std::string& what) {
-    return Error{0, what + " (column " + std::to_string(index + 1) + ")"};
+    return Error::plain(what + " (column " + std::to_string(index + 1) + ")");
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ Result<std::string> readQuotedString(std::string_view text, std::size_t& pos) {
         default: return at(escapeAt, std::string("unknown escape \\") + e);
         }
     }
-    return Error{0, "unterminated string starting at column " + std::to_string(start + 1)};
+    return Error::plain("unterminated string starting at column " + std::to_string(start + 1));
 }
 
 Result<std::vector<std::string>> splitQuotedWords(std::string_view line) {
@@ -74,7 +74,7 @@ Result<std::vector<std::string>> splitQuotedWords(std::string_view line) {
         auto word = readQuotedString(line, i);
         if (!word) return word.error();
         if (i < line.size() && !isWordBlank(line[i]))
-            return Error{0, "a blank must follow the string ending at column " + std::to_string(i)};
+            return Error::plain("a blank must follow the string ending at column " + std::to_string(i));
         words.push_back(std::move(word.value()));
     }
     return words;

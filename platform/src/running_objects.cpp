@@ -30,7 +30,7 @@ Table& table() {
 }  // namespace
 
 Result<std::uint32_t> registerActiveObject(const ClassId& classId, Dispatch* object, Registration kind) {
-    if (!object) return Error{static_cast<int>(Status::InvalidArgument), "no object to register"};
+    if (!object) return Error::ofStatus(Status::InvalidArgument, "no object to register");
     Table& t = table();
     Entry e{t.nextCookie++, classId, object, {}};
     if (t.nextCookie == 0) t.nextCookie = 1;
@@ -43,7 +43,7 @@ Result<void> revokeActiveObject(std::uint32_t cookie) {
     Table& t = table();
     auto it = std::find_if(t.entries.begin(), t.entries.end(), [&](const Entry& e) { return e.cookie == cookie; });
     if (it == t.entries.end())
-        return Error{static_cast<int>(Status::InvalidArgument), "no running-object registration " + std::to_string(cookie)};
+        return Error::ofStatus(Status::InvalidArgument, "no running-object registration " + std::to_string(cookie));
     DispatchPtr keep = std::move(it->strong);   // released after the entry is gone
     t.entries.erase(it);
     return success();
@@ -53,7 +53,7 @@ Result<DispatchPtr> getActiveObject(const ClassId& classId) {
     Table& t = table();
     for (auto it = t.entries.rbegin(); it != t.entries.rend(); ++it)
         if (it->classId == classId) return DispatchPtr(it->object);
-    return Error{static_cast<int>(Status::NotActive), "no running object of class " + classId.toString()};
+    return Error::ofStatus(Status::NotActive, "no running object of class " + classId.toString());
 }
 
 namespace detail {

@@ -23,12 +23,11 @@ namespace {
 // Socket notifications travel through the loop on handles of their own.
 std::uint32_t nextNotifyWindow = 0x40000000;
 
-constexpr int kNoBuffers = 10055;           // WSAENOBUFS
 constexpr std::uint32_t kFlushTimer = 1;    // on the socket's own handle
 
 Error socketError(int wsaCode, const std::string& what) {
     std::string name(wsaErrorName(wsaCode));
-    return Error{wsaCode, what + ": error " + std::to_string(wsaCode) + " (" + name + ")"};
+    return Error::ofSockets(wsaCode, what + ": error " + std::to_string(wsaCode) + " (" + name + ")");
 }
 
 Error errnoError(int err, const std::string& what) {
@@ -129,7 +128,7 @@ Result<void> StreamSocket::write(std::string_view bytes, bool more) {
         if (bytes.empty()) return success();
     }
     if (bytes.size() > queueLimit_ - std::min(queueLimit_, queued())) {
-        return failWrites(socketError(kNoBuffers, "cannot send: the peer has not taken the " +
+        return failWrites(socketError(wsa::NoBuffers, "cannot send: the peer has not taken the " +
                                                       std::to_string(queued()) + " bytes sent before"));
     }
     queue_.append(bytes);

@@ -40,7 +40,7 @@ struct Cursor {
 };
 
 Error lineError(int line, const std::string& what) {
-    return Error{0, "UI script line " + std::to_string(line) + ": " + what};
+    return Error::plain("UI script line " + std::to_string(line) + ": " + what);
 }
 
 std::optional<int> number(const std::string& w) {

@@ -74,13 +74,13 @@ TEST_F(DirectoriesOnDiskTest, EnsureDirectoryNamesThePathAndTheReason) {
     const std::string below = dir.file("file/sub");
     const auto throughFile = ensureDirectory(below);
     ASSERT_FALSE(throughFile.ok());
-    EXPECT_EQ(throughFile.error().code, ENOTDIR);
+    EXPECT_TRUE(throughFile.error().is(ErrorDomain::Errno, ENOTDIR)) << throughFile.error().message;
     EXPECT_EQ(throughFile.error().message, "cannot create directory " + below + ": " +
                                                dir.file("file") + " exists and is not a directory");
 
     const auto onFile = ensureDirectory(dir.file("file"));
     ASSERT_FALSE(onFile.ok());
-    EXPECT_EQ(onFile.error().code, ENOTDIR);
+    EXPECT_TRUE(onFile.error().is(ErrorDomain::Errno, ENOTDIR)) << onFile.error().message;
     EXPECT_NE(onFile.error().message.find(dir.file("file")), std::string::npos);
 
     EXPECT_FALSE(ensureDirectory("").ok());

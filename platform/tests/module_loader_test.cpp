@@ -84,7 +84,7 @@ TEST_F(ModuleLoaderTest, AFailedStartUpUnloadsTheModuleAndFailsTheCreation) {
         testing::ScopedEnv fail("CORVID_SAMPLE_STARTUP_FAILS", "1");
         auto object = createObject("Sample.Object");
         ASSERT_FALSE(object);
-        EXPECT_EQ(object.error().code, static_cast<int>(Status::InitFailed));
+        EXPECT_TRUE(object.error().is(Status::InitFailed)) << object.error().message;
     }
     // Unloaded, so the next creation loads and starts it afresh.
     auto object = createObject("Sample.Object");
@@ -95,13 +95,13 @@ TEST_F(ModuleLoaderTest, AFailedStartUpUnloadsTheModuleAndFailsTheCreation) {
 TEST_F(ModuleLoaderTest, ErrorsNameWhatIsMissing) {
     auto unknown = createObject("No.Such.Class");
     ASSERT_FALSE(unknown);
-    EXPECT_EQ(unknown.error().code, static_cast<int>(Status::ClassNotRegistered));
+    EXPECT_TRUE(unknown.error().is(Status::ClassNotRegistered)) << unknown.error().message;
     EXPECT_NE(unknown.error().message.find("No.Such.Class"), std::string::npos);
 
     ASSERT_TRUE(registerClass({"Broken.Object", kSample, registry + "/missing.so"}));
     auto broken = createObject("Broken.Object");
     ASSERT_FALSE(broken);
-    EXPECT_EQ(broken.error().code, static_cast<int>(Status::ModuleNotFound));
+    EXPECT_TRUE(broken.error().is(Status::ModuleNotFound)) << broken.error().message;
     EXPECT_NE(broken.error().message.find("missing.so"), std::string::npos);
 }
 

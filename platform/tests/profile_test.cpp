@@ -163,7 +163,7 @@ TEST_F(ProfileTest, RejectsNamesAndValuesThatWouldReadBackAsSomethingElse) {
         SCOPED_TRACE(std::string(c[0]) + "|" + c[1] + "|" + c[2]);
         const auto result = writeProfileString("test.ini", c[0], c[1], c[2]);
         ASSERT_FALSE(result.ok());
-        EXPECT_EQ(result.error().code, EINVAL);
+        EXPECT_TRUE(result.error().is(ErrorDomain::Errno, EINVAL)) << result.error().message;
         EXPECT_EQ(dir.read("test.ini"), "[s]\nk=old\n");
     }
 }

@@ -23,7 +23,7 @@ TEST(RunningObjects, AStrongRegistrationKeepsTheObjectUntilRevoked) {
     EXPECT_EQ(SampleObject::alive, before + 1);
     ASSERT_TRUE(revokeActiveObject(cookie.value()));
     EXPECT_EQ(SampleObject::alive, before);
-    EXPECT_EQ(getActiveObject(kClass).error().code, static_cast<int>(Status::NotActive));
+    EXPECT_TRUE(getActiveObject(kClass).error().is(Status::NotActive));
     EXPECT_FALSE(revokeActiveObject(cookie.value()));
 }
 

@@ -86,7 +86,7 @@ TEST(StreamSocket, ARefusedConnectionIs10061) {
     ASSERT_TRUE(s.create());
     auto r = s.connect("127.0.0.1", Listener::closedPort());
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().code, 10061);
+    EXPECT_TRUE(r.error().is(ErrorDomain::Sockets, wsa::ConnectionRefused));
     EXPECT_NE(r.error().message.find("WSAECONNREFUSED"), std::string::npos);
 }
 
@@ -95,7 +95,7 @@ TEST(StreamSocket, AnUnknownHostNameIs11001) {
     ASSERT_TRUE(s.create());
     auto r = s.connect("no-such-host.invalid", 23);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().code, 11001);
+    EXPECT_TRUE(r.error().is(ErrorDomain::Sockets, wsa::HostNotFound));
 }
 
 TEST(StreamSocket, SendsReceivesAndNotifiesOncePerReceive) {
@@ -116,7 +116,7 @@ TEST(StreamSocket, SendsReceivesAndNotifiesOncePerReceive) {
     char buf[16];
     auto nothing = s.receive(buf, sizeof buf);
     ASSERT_FALSE(nothing);
-    EXPECT_EQ(nothing.error().code, 10035);
+    EXPECT_TRUE(nothing.error().is(ErrorDomain::Sockets, wsa::WouldBlock));
 
     ASSERT_TRUE(s.write("PING"));
     EXPECT_EQ(s.queued(), 0u);
@@ -142,10 +142,10 @@ TEST(StreamSocket, SendsReceivesAndNotifiesOncePerReceive) {
 TEST(StreamSocket, OperationsWithoutAConnectionAreErrors) {
     StreamSocket s;
     char buf[4];
-    EXPECT_EQ(s.receive(buf, 4).error().code, 10057);
-    EXPECT_EQ(s.write("x").error().code, 10057);
-    EXPECT_EQ(s.flush(0).error().code, 10057);
-    EXPECT_EQ(s.connect("127.0.0.1", 23).error().code, 10038);
+    EXPECT_TRUE(s.receive(buf, 4).error().is(ErrorDomain::Sockets, wsa::NotConnected));
+    EXPECT_TRUE(s.write("x").error().is(ErrorDomain::Sockets, wsa::NotConnected));
+    EXPECT_TRUE(s.flush(0).error().is(ErrorDomain::Sockets, wsa::NotConnected));
+    EXPECT_TRUE(s.connect("127.0.0.1", 23).error().is(ErrorDomain::Sockets, wsa::NotSocket));
 }
 
 }  // namespace
@@ -192,7 +192,7 @@ TEST_F(StalledPeer, AFlushGivesUpWhenThePeerTakesNothingForTheLimit) {
     const std::uint32_t start = clock.tickCount();
     auto r = s.flush(3000);
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().code, 10060);
+    EXPECT_TRUE(r.error().is(ErrorDomain::Sockets, wsa::TimedOut));
     EXPECT_GE(clock.tickCount() - start, 3000u);
     EXPECT_FALSE(s.inBlockingCall());
     EXPECT_GT(s.queued(), 0u);   // nothing was lost: the bytes still wait
@@ -222,11 +222,11 @@ TEST_F(StalledPeer, AQueuePastItsLimitFailsEveryLaterWrite) {
     EXPECT_TRUE(s.write(std::string(100, 'x')));
     auto r = s.write("y");
     ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().code, 10055);
+    EXPECT_TRUE(r.error().is(ErrorDomain::Sockets, wsa::NoBuffers));
     EXPECT_EQ(s.queued(), 0u);
-    EXPECT_EQ(s.write("z").error().code, 10055);
-    EXPECT_EQ(s.writeState().error().code, 10055);
-    EXPECT_EQ(s.flush(0).error().code, 10055);
+    EXPECT_TRUE(s.write("z").error().is(ErrorDomain::Sockets, wsa::NoBuffers));
+    EXPECT_TRUE(s.writeState().error().is(ErrorDomain::Sockets, wsa::NoBuffers));
+    EXPECT_TRUE(s.flush(0).error().is(ErrorDomain::Sockets, wsa::NoBuffers));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace tellerctl {
 namespace {
 
 plat::Error expected(std::string_view what, std::string_view word) {
-    return plat::Error{0, "expected " + std::string(what) + ", got \"" + std::string(word) + "\""};
+    return plat::Error::plain("expected " + std::string(what) + ", got \"" + std::string(word) + "\"");
 }
 
 bool parseInteger(std::string_view word, long long lo, long long hi, long long& out) {
@@ -87,7 +87,7 @@ plat::Result<plat::Variant> ConvertWord(std::string_view word, plat::VarType typ
     case VarType::Any:
         return plat::Variant::fromUtf8(word);
     default:
-        return plat::Error{0, "tellerctl cannot pass a " + std::string(plat::varTypeName(type)) + " argument"};
+        return plat::Error::plain("tellerctl cannot pass a " + std::string(plat::varTypeName(type)) + " argument");
     }
 }
 

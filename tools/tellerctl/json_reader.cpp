@@ -13,7 +13,7 @@ struct Reader {
     std::size_t pos = 0;
 
     plat::Error fail(const std::string& what) const {
-        return plat::Error{0, what + " at offset " + std::to_string(pos)};
+        return plat::Error::plain(what + " at offset " + std::to_string(pos));
     }
     void skipBlanks() {
         while (pos < in.size() && (in[pos] == ' ' || in[pos] == '\t' || in[pos] == '\r' || in[pos] == '\n')) ++pos;

@@ -101,14 +101,14 @@ extern "C" void timeLimitReached(int) {
 // The whole of a file, or why it cannot be read.
 plat::Result<std::string> readFile(const std::string& path) {
     std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return plat::Error{0, path + ": " + std::strerror(errno)};
+    if (!in) return plat::Error::ofErrno(errno, path + ": " + std::strerror(errno));
     std::string text;
     char buf[4096];
     while (std::size_t n = std::fread(buf, 1, sizeof buf, in)) text.append(buf, n);
     bool failed = std::ferror(in) != 0;
     int error = errno;
     std::fclose(in);
-    if (failed) return plat::Error{0, path + ": " + std::strerror(error)};
+    if (failed) return plat::Error::ofErrno(error, path + ": " + std::strerror(error));
     return text;
 }
 

@@ -9,7 +9,7 @@ namespace tellerctl {
 
 namespace {
 
-plat::Error usage(const std::string& why) { return plat::Error{0, why}; }
+plat::Error usage(const std::string& why) { return plat::Error::plain(why); }
 
 // A whole number of seconds above 0, as alarm() takes it.
 std::optional<int> wholeSeconds(const std::string& text) {

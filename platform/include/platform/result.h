@@ -7,15 +7,43 @@
 // exported functions.
 #pragma once
 
+#include "platform/status.h"
+
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <variant>
 
 namespace plat {
 
+// What an error's number counts in. The same number means different things
+// in each: 2 is ENOENT as an errno and nothing as a Windows Sockets number.
+enum class ErrorDomain : std::uint8_t {
+    None,         // no number: the message says it all (bad input, a bad file)
+    Errno,        // the system's errno
+    Sockets,      // a Windows Sockets number (platform/socket_errors.h)
+    Automation,   // an automation status (platform/status.h), as its 32-bit value
+};
+
 struct Error {
-    int code = 0;          // errno, a Windows Sockets number or an automation status
+    ErrorDomain domain = ErrorDomain::None;
+    int code = 0;
     std::string message;   // for people: says what failed and on what
+
+    static Error plain(std::string message) { return {ErrorDomain::None, 0, std::move(message)}; }
+    static Error ofErrno(int err, std::string message) { return {ErrorDomain::Errno, err, std::move(message)}; }
+    static Error ofSockets(int wsaCode, std::string message) {
+        return {ErrorDomain::Sockets, wsaCode, std::move(message)};
+    }
+    static Error ofStatus(Status status, std::string message) {
+        return {ErrorDomain::Automation, static_cast<std::int32_t>(status), std::move(message)};
+    }
+
+    bool is(ErrorDomain d, int c) const { return domain == d && code == c; }
+    bool is(Status status) const { return is(ErrorDomain::Automation, static_cast<std::int32_t>(status)); }
+
+    // The same error, said as part of something larger: "context: message".
+    Error within(const std::string& context) const { return {domain, code, context + ": " + message}; }
 };
 
 template <class T>
@@ -56,3 +84,12 @@ private:
 inline Result<void> success() { return {}; }
 
 }  // namespace plat
+
+// In a function that answers a Result: a failed step's error is the answer,
+// and the function goes no further.
+//     PLAT_TRY(socket.create());
+#define PLAT_TRY(expr)                                                 \
+    do {                                                               \
+        if (auto&& plat_try_result_ = (expr); !plat_try_result_)       \
+            return plat_try_result_.error();                           \
+    } while (false)

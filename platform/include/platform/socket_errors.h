@@ -18,6 +18,7 @@ inline constexpr int WouldBlock = 10035;
 inline constexpr int InProgress = 10036;
 inline constexpr int NotSocket = 10038;
 inline constexpr int ConnectionReset = 10054;
+inline constexpr int NoBuffers = 10055;
 inline constexpr int NotConnected = 10057;
 inline constexpr int TimedOut = 10060;
 inline constexpr int ConnectionRefused = 10061;
