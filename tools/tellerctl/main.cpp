@@ -231,7 +231,7 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         anyFailed = anyFailed || report.failed;
     };
-    for (std::size_t i = 0; i < calls.size(); ++i) run(calls[i], "argument " + std::to_string(i + 1));
+    for (std::size_t i = 0; i < calls.size(); ++i) run(calls[i], "call " + std::to_string(i + 1) + " on the command line");
     for (std::size_t i = 0; i < scriptLines.size(); ++i) run(scriptLines[i], script + " line " + std::to_string(i + 1));
 
     object.reset();

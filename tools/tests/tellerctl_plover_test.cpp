@@ -158,7 +158,7 @@ TEST_F(TellerctlWithPlover, ADialogNothingAnswersIsNamedAndSoIsWhatWaitsForIt) {
              "tellerctl: dialog \"Telnet Communications - Identify Host\" opened: edit \"0.0.0.0\"; button \"OK\"; "
              "button \"Cancel\"; static \"Enter the name",
              "tellerctl:   no rule of the UI script answers it: it waits",
-             "tellerctl: the time limit ran out while running Open \"\" \"\" 0 \"\" (argument 1)\n",
+             "tellerctl: the time limit ran out while running Open \"\" \"\" 0 \"\" (call 1 on the command line)\n",
              "tellerctl: still open: dialog \"Telnet Communications - Identify Host\"",
          })
         EXPECT_NE(out.find(said), std::string::npos) << said << "\n" << out;
