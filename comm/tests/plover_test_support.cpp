@@ -1,5 +1,7 @@
 #include "plover_test_support.h"
 
+#include "loopback.h"
+
 #include "interfaces/comm_members.h"
 #include "platform/desktop.h"
 #include "platform/message_loop.h"
@@ -27,21 +29,6 @@ extern char** environ;
 namespace plover_test {
 
 namespace {
-
-sockaddr_in loopback(std::uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
-
-std::uint16_t boundPort(int fd) {
-    sockaddr_in a{};
-    socklen_t len = sizeof a;
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    return ntohs(a.sin_port);
-}
 
 bool readable(int fd, int ms) {
     pollfd p{fd, POLLIN, 0};
@@ -263,10 +250,7 @@ std::string HostSim::requests() const { return readFile(dir_ / "requests.log"); 
 // --- PlainHost -------------------------------------------------------------------
 
 PlainHost::PlainHost() {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in a = loopback(0);
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && ::listen(listener_, 4) == 0)
-        port_ = boundPort(listener_);
+    listener_ = listenOnLoopback(port_);
 }
 
 PlainHost::~PlainHost() {

@@ -10,6 +10,8 @@
 //
 // Run from the build tree (build/bin/plover_bench): the modules are found
 // through the build's registry, and hostsim next to it.
+#include "loopback.h"
+
 #include "interfaces/comm_members.h"
 #include "platform/dispatch.h"
 #include "platform/message_loop.h"
@@ -86,13 +88,8 @@ struct ScratchDir {
     }
 };
 
-sockaddr_in loopback(std::uint16_t port) {
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(port);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return a;
-}
+using plover_test::connectToLoopback;
+using plover_test::listenOnLoopback;
 
 // --- The yardstick: a TCP echo in another process -------------------------------
 
@@ -101,13 +98,7 @@ struct EchoServer {
     pid_t pid = -1;
 
     EchoServer() {
-        int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a = loopback(0);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener, 1);
-        socklen_t len = sizeof a;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
+        int listener = listenOnLoopback(port, 1);
         pid = fork();
         if (pid == 0) {
             int c = ::accept(listener, nullptr, nullptr);
@@ -142,15 +133,7 @@ struct EchoClient {
     std::vector<char> back = std::vector<char>(message.size());
 
     EchoClient() {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a = loopback(server.port);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            ::close(fd);
-            fd = -1;
-            return;
-        }
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        fd = connectToLoopback(server.port);
     }
     ~EchoClient() {
         if (fd >= 0) ::close(fd);
@@ -176,15 +159,8 @@ struct RawHostsimClient {
     std::string got;
 
     explicit RawHostsimClient(std::uint16_t port) {
-        fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a = loopback(port);
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-            ::close(fd);
-            fd = -1;
-            return;
-        }
-        int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        fd = connectToLoopback(port);
+        if (fd < 0) return;
         if (!readUntilMarker()) {   // the negotiation and the greeting
             ::close(fd);
             fd = -1;

@@ -11,6 +11,8 @@
 // Run from the build tree (build/bin/trace_bench): Plover is found through
 // the build's registry. It works in $TMPDIR/trace-bench-<pid>, its Windows,
 // product and current directory, and removes it at the end.
+#include "loopback.h"
+
 #include "interfaces/comm_members.h"
 #include "platform/auto_string.h"
 #include "platform/dispatch.h"
@@ -46,15 +48,7 @@ struct SinkHost {
     pid_t pid = -1;
 
     SinkHost() {
-        int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listener, 1);
-        socklen_t len = sizeof a;
-        getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-        port = ntohs(a.sin_port);
+        int listener = plover_test::listenOnLoopback(port, 1);
         pid = fork();
         if (pid == 0) {
             int c = ::accept(listener, nullptr, nullptr);

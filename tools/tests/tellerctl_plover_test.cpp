@@ -1,6 +1,8 @@
 // tellerctl as the client of "Plover.CommTarget" against hostsim: open, send,
 // read and close through the wait screen, with a UI script standing in for
 // the teller where the host does not answer.
+#include "shell_run.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -66,11 +68,9 @@ protected:
         std::string command = "cd " + dir_ + " && CORVID_WINDOWS_DIR=" + dir_ + "/windows " CORVID_TELLERCTL
                               " --progid Plover.CommTarget --timeout 60 " + args +
                               (withErrors ? " 2>&1" : " 2>/dev/null");
-        FILE* p = popen(command.c_str(), "r");
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-        int status = pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        tools_test::ShellRun r = tools_test::runShell(command);
+        out += r.out;
+        return r.status;
     }
 
     std::string file(const std::string& name) {

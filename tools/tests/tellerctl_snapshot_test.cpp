@@ -1,5 +1,7 @@
 // tellerctl --snapshot: an image of each window the object shows, as it
 // opens and changes.
+#include "shell_run.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -30,11 +32,9 @@ protected:
     int tellerctl(const std::string& args, std::string& err) {
         std::string command = "cd " + dir_ + " && CORVID_WINDOWS_DIR=" + dir_ + "/windows " CORVID_TELLERCTL
                               " --progid Plover.CommTarget --timeout 60 " + args + " 2>&1 >/dev/null";
-        FILE* p = popen(command.c_str(), "r");
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) err.append(buf, n);
-        int status = pclose(p);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        tools_test::ShellRun r = tools_test::runShell(command);
+        err += r.out;
+        return r.status;
     }
 
     std::vector<std::string> images(const std::string& sub) {

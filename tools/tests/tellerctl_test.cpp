@@ -4,6 +4,8 @@
 #include "call_syntax.h"
 #include "json_writer.h"
 
+#include "shell_run.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -97,10 +99,7 @@ TEST(JsonWriter, EscapesWhatJsonCannotCarry) {
 
 // --- The program -------------------------------------------------------------
 
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
+using ProgramRun = tools_test::ShellRun;
 
 class TellerctlProgram : public ::testing::Test {
 protected:
@@ -114,13 +113,7 @@ protected:
     ProgramRun run(const std::string& args) {
         std::string command = "cd " + dir + " && CORVID_WINDOWS_DIR=" + dir + "/windows " CORVID_TELLERCTL " " + args +
                               " 2>/dev/null";
-        ProgramRun r;
-        FILE* p = popen(command.c_str(), "r");
-        char buf[4096];
-        while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-        int status = pclose(p);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return r;
+        return tools_test::runShell(command);
     }
 
     std::vector<std::string> lines(const std::string& text) {
@@ -235,12 +228,9 @@ TEST_F(TellerctlProgram, SaysWhyAFileCannotBeRead) {
     for (const char* option : {"--script", "--ui", "--transcript"}) {
         std::string command = std::string("cd ") + dir + " && " CORVID_TELLERCTL " " + option +
                               " /nonexistent/x.txt GetType 2>&1";
-        FILE* p = popen(command.c_str(), "r");
-        char buf[1024] = {};
-        (void)!std::fread(buf, 1, sizeof buf - 1, p);
-        int status = pclose(p);
-        EXPECT_EQ(WEXITSTATUS(status), 2) << option;
-        EXPECT_NE(std::string(buf).find("/nonexistent/x.txt: No such file or directory"), std::string::npos) << buf;
+        tools_test::ShellRun r = tools_test::runShell(command);
+        EXPECT_EQ(r.status, 2) << option;
+        EXPECT_NE(r.out.find("/nonexistent/x.txt: No such file or directory"), std::string::npos) << r.out;
     }
 }
 

@@ -2,6 +2,8 @@
 // on standard output with status 0, a bad option named.
 #include "options.h"
 
+#include "shell_run.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -52,20 +54,8 @@ TEST(TellerctlOptions, NameWhatIsWrong) {
     }
 }
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun shell(const std::string& command) {
-    ToolRun r;
-    FILE* p = popen(command.c_str(), "r");
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) r.out.append(buf, n);
-    int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+using tools_test::runShell;
+using ToolRun = tools_test::ShellRun;
 
 TEST(ToolCommandLines, HelpGoesToStandardOutputAndABadOptionIsNamed) {
     struct Case {
@@ -76,10 +66,10 @@ TEST(ToolCommandLines, HelpGoesToStandardOutputAndABadOptionIsNamed) {
     for (const Case& c : {Case{CORVID_TELLERCTL, "--frobnicate", "--frobnicate"},
                           Case{CORVID_REGSVR, "-x", "-x"},
                           Case{CORVID_HOSTSIM, "--frobnicate", "--frobnicate"}}) {
-        ToolRun help = shell(std::string(c.tool) + " --help 2>/dev/null");
+        ToolRun help = runShell(std::string(c.tool) + " --help 2>/dev/null");
         EXPECT_EQ(help.status, 0) << c.tool;
         EXPECT_NE(help.out.find("sage"), std::string::npos) << c.tool << ": " << help.out;
-        ToolRun bad = shell(std::string(c.tool) + " " + c.bad + " 2>&1 >/dev/null");
+        ToolRun bad = runShell(std::string(c.tool) + " " + c.bad + " 2>&1 >/dev/null");
         EXPECT_EQ(bad.status, 2) << c.tool;
         EXPECT_NE(bad.out.find(c.named), std::string::npos) << c.tool << ": " << bad.out;
     }
@@ -89,7 +79,7 @@ TEST(ToolCommandLines, TellerctlWithoutCallsPrintsItsUsageAndTouchesNothing) {
     char pattern[] = "/tmp/tellerctl-nocalls-XXXXXX";
     std::string dir = mkdtemp(pattern);
     std::filesystem::create_directories(dir + "/windows");
-    ToolRun r = shell("cd " + dir + " && CORVID_WINDOWS_DIR=" + dir + "/windows " CORVID_TELLERCTL " --progid=Marten.HostTarget 2>&1");
+    ToolRun r = runShell("cd " + dir + " && CORVID_WINDOWS_DIR=" + dir + "/windows " CORVID_TELLERCTL " --progid=Marten.HostTarget 2>&1");
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out.rfind("usage: tellerctl", 0), 0u) << r.out;
     EXPECT_TRUE(std::filesystem::is_empty(dir + "/windows"));
