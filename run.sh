@@ -34,6 +34,8 @@ PACKAGES=(
   libpng-dev     # painting: writes the windows' pictures as PNG files
   zlib1g-dev     # painting: unpacks the gzip'd console fonts
   console-setup-linux # painting: the Terminus console fonts text is drawn with (/usr/share/consolefonts)
+  libsqlite3-dev # the host database: host.mdb is an SQLite file
+  libsodium-dev  # the host password: stored sealed with secretbox
   clang          # fuzz targets: clang and clang++ (clang 14 on Debian 12)
   libclang-rt-14-dev  # fuzz targets: the libFuzzer and sanitizer runtimes
 )
