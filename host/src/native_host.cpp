@@ -31,7 +31,8 @@ std::unique_ptr<T> allocateOrReport() {
 
 }  // namespace
 
-CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks) : COfflineHost(callbacks) {
+CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks, PassbookDriver* passbook)
+    : COfflineHost(callbacks), pModulePassbook(passbook) {
     strType = "Native Host";
     strVersion = "Version 2,1,0,5";
 

@@ -16,12 +16,13 @@
 namespace marten {
 
 class CHostCodeEntry;
+class PassbookDriver;
 
 class CNativeHost : public COfflineHost {
 public:
     // comm: the module's comm transport driver (may be unbound, or none);
     // callbacks: the teller application's routines (or none).
-    CNativeHost(CommDriver* comm, const CallbackTable* callbacks);
+    CNativeHost(CommDriver* comm, const CallbackTable* callbacks, PassbookDriver* passbook = nullptr);
     ~CNativeHost() override;
 
     void Close() override;
@@ -69,6 +70,8 @@ private:
     CHostCodeEntry* pCDPassbookUpdate = nullptr;
     CHostCodeEntry* pCurrentEntry = nullptr;
     std::string strStation;
+    PassbookDriver* pModulePassbook = nullptr;   // the module's; the engine takes it when it loads
+    PassbookDriver* pPassbook = nullptr;
     support::CTraceLog m_trace;
 };
 
