@@ -2,9 +2,9 @@
 // may have been edited or replaced by anyone who can write the directory.
 //
 // Checked:
-// - the last page number is 0 or a page header's number, below a billion, so
-//   the next page's number never overflows;
-// - a page rendered with the next number and appended is the file's last page.
+// - the last page number is 0 or a page header's number, below a billion;
+// - a page rendered with the next number (which turns over to 1 after
+//   999,999,999) and appended is the file's last page.
 #include "fuzz_check.h"
 #include "passbook_page.h"
 
@@ -21,7 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A file cut in the middle of a line still gets its next page on a line of its own.
     std::string pages(text);
     if (!pages.empty() && pages.back() != '\n') pages += '\n';
-    pages += siskin::RenderPage(last + 1, {});
-    CHECK(siskin::LastPageNumber(pages) == last + 1, fuzzcheck::escaped(text));
+    const int next = siskin::NextPageNumber(text);
+    CHECK(next == (last == 999999999 ? 1 : last + 1), fuzzcheck::escaped(text));
+    pages += siskin::RenderPage(next, {});
+    CHECK(siskin::LastPageNumber(pages) == next, fuzzcheck::escaped(text));
     return 0;
 }

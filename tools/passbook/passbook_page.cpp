@@ -8,8 +8,8 @@ namespace siskin {
 namespace {
 
 constexpr std::string_view kHeader = "Passbook page ";
-// A header numbered beyond this is not one of ours; the next number must fit.
-constexpr int kMostPages = 1000000000;
+// Nine digits of page counter; a header numbered beyond them is not one of ours.
+constexpr int kLastPage = 999999999;
 
 std::string Row(std::string_view date, std::string_view kind, std::string_view code, std::string_view amount,
                 std::string_view balance) {
@@ -31,6 +31,18 @@ std::string CodeText(std::int16_t code) {
     char text[8];
     std::snprintf(text, sizeof text, code >= 0 && code <= 9999 ? "%04d" : "%d", code);
     return text;
+}
+
+// The page number of a header line as RenderPage writes it (no sign, no
+// leading zero, nothing after it); 0 for any other line.
+int HeaderNumber(std::string_view line) {
+    if (!line.starts_with(kHeader)) return 0;
+    line.remove_prefix(kHeader.size());
+    if (line.empty() || line.front() < '1' || line.front() > '9') return 0;
+    int n = 0;
+    auto [rest, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
+    if (ec != std::errc() || rest != line.data() + line.size() || n > kLastPage) return 0;
+    return n;
 }
 
 }  // namespace
@@ -61,16 +73,15 @@ int LastPageNumber(std::string_view pages) {
     for (std::size_t start = 0; start < pages.size();) {
         std::size_t end = pages.find('\n', start);
         if (end == std::string_view::npos) end = pages.size();
-        std::string_view line = pages.substr(start, end - start);
-        if (line.starts_with(kHeader)) {
-            line.remove_prefix(kHeader.size());
-            int n = 0;
-            auto [rest, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
-            if (ec == std::errc() && rest == line.data() + line.size() && n > 0 && n < kMostPages) last = n;
-        }
+        if (const int n = HeaderNumber(pages.substr(start, end - start))) last = n;
         start = end + 1;
     }
     return last;
+}
+
+int NextPageNumber(std::string_view pages) {
+    const int last = LastPageNumber(pages);
+    return last >= kLastPage ? 1 : last + 1;
 }
 
 }  // namespace siskin

@@ -44,7 +44,7 @@ struct Entry {
     static_assert(KeepsTo<Fn>(passbook::member(Id)), "the member's parameters or result differ from the passbook contract");
     static constexpr plat::DispId id = Id;
     static plat::MemberBinding<CPassbookTarget> Binding() {
-        constexpr const passbook::Member& m = passbook::member(Id);
+        const passbook::Member& m = passbook::member(Id);
         plat::MemberBinding<CPassbookTarget> b = plat::method<Fn>(m.name);
         b.info.paramNames.assign(m.paramNames.begin(), m.paramNames.end());
         return b;
@@ -99,7 +99,7 @@ void CPassbookTarget::FinishPrint() {
     // Numbered on from the file's last page, so pages of earlier runs count.
     plat::Result<std::string> earlier = ReadExisting(m_files.strPages);
     if (!earlier) throw std::runtime_error(earlier.error().message);
-    Check(AppendToFile(m_files.strPages, RenderPage(LastPageNumber(earlier.value()) + 1, m_lines)));
+    Check(AppendToFile(m_files.strPages, RenderPage(NextPageNumber(earlier.value()), m_lines)));
     m_lines.clear();
 }
 

@@ -50,8 +50,9 @@ inline constexpr std::array<Member, 2> kMembers{{
     {kFinishPrint, "FinishPrint", {}, {}, plat::VarType::Void},
 }};
 
-// The member with the DISPID; only the table's DISPIDs compile.
-consteval const Member& member(plat::DispId id) {
+// The member with the DISPID; in a constant expression, only the table's
+// DISPIDs compile.
+constexpr const Member& member(plat::DispId id) {
     for (const Member& m : kMembers)
         if (m.dispId == id) return m;
     throw "no passbook member has this DISPID";

@@ -100,11 +100,15 @@ TEST(PassbookPage, NumbersOnFromTheLastPageInTheFile) {
         {"", 0},
         {"Passbook page 1\nNo entries\n\nPassbook page 2\nNo entries\n\n", 2},
         {"Passbook page 41\n", 41},
-        {"noise\nPassbook page 12x\nPassbook page -3\nPassbook page \n", 0},
-        {"Passbook page 7\nPassbook page 99999999999\n", 7},
+        {"noise\nPassbook page 12x\nPassbook page -3\nPassbook page +3\nPassbook page 06\nPassbook page \n", 0},
+        {"Passbook page 7\nPassbook page 1000000000\n", 7},
+        {"Passbook page 999999999\n", 999999999},
         {"Passbook page 5", 5},
     };
     for (const Case& c : cases) EXPECT_EQ(LastPageNumber(c.text), c.last) << c.text;
+    EXPECT_EQ(NextPageNumber("Passbook page 41\n"), 42);
+    // The counter turns over rather than writing a header it would not read back.
+    EXPECT_EQ(NextPageNumber("Passbook page 999999999\n"), 1);
 }
 
 }  // namespace
