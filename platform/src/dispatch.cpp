@@ -4,6 +4,7 @@
 #include "ini_document.h"
 #include "running_objects_internal.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace plat {
@@ -44,8 +45,14 @@ std::optional<DispId> Dispatch::dispIdOf(std::string_view name) const {
 
 const MemberInfo* Dispatch::member(DispId dispid) const {
     auto all = members();
-    if (dispid < 1 || static_cast<std::size_t>(dispid) > all.size()) return nullptr;
-    return &all[static_cast<std::size_t>(dispid - 1)];
+    if (dispid < 1) return nullptr;
+    // Members are listed in DISPID order. Without unused DISPIDs a member
+    // sits at its DISPID's position; after a gap it sits earlier, never later.
+    for (std::size_t i = std::min(static_cast<std::size_t>(dispid), all.size()); i-- > 0;) {
+        if (all[i].dispid == dispid) return &all[i];
+        if (all[i].dispid < dispid) break;
+    }
+    return nullptr;
 }
 
 Status invokeByName(Dispatch& object, std::string_view name, InvokeKind kind, std::span<Variant> args,

@@ -107,5 +107,44 @@ TEST_F(DispatchTest, TheLastReleaseDeletesTheObject) {
     EXPECT_EQ(SampleObject::alive, before - 1);
 }
 
+// A class that serves DISPIDs 2 and 4 only, as a caller built against an
+// older table of members expects them.
+class Sparse : public DispatchObject<Sparse> {
+public:
+    static const DispatchTable<Sparse>& dispatchTable() {
+        static const DispatchTable<Sparse> table("Sparse", {
+            unused<Sparse>(),
+            method<&Sparse::Count>("Count"),
+            unused<Sparse>(),
+            method<&Sparse::Reset>("Reset"),
+        });
+        return table;
+    }
+    std::int32_t Count() { return ++count; }
+    void Reset() { count = 0; }
+    std::int32_t count = 0;
+};
+
+TEST(DispatchGaps, AnUnusedDispIdIsNoMemberAndKeepsTheOnesAfterItInPlace) {
+    DispatchPtr sparse(new Sparse);
+    for (DispId gap : {1, 3, 5}) {
+        SCOPED_TRACE(gap);
+        for (InvokeKind kind : {InvokeKind::Method, InvokeKind::PropertyGet, InvokeKind::PropertyPut})
+            EXPECT_EQ(sparse->invoke(gap, kind, {}, nullptr, nullptr), Status::MemberNotFound);
+        EXPECT_EQ(sparse->member(gap), nullptr);
+    }
+    ASSERT_EQ(sparse->members().size(), 2u);
+    EXPECT_EQ(sparse->dispIdOf("count"), 2);
+    EXPECT_EQ(sparse->dispIdOf("Reset"), 4);
+    EXPECT_FALSE(sparse->dispIdOf(""));
+    ASSERT_NE(sparse->member(4), nullptr);
+    EXPECT_EQ(sparse->member(4)->name, "Reset");
+    Variant result;
+    ASSERT_EQ(sparse->invoke(2, InvokeKind::Method, {}, &result, nullptr), Status::Ok);
+    EXPECT_EQ(result, Variant(std::int32_t{1}));
+    ASSERT_EQ(sparse->invoke(4, InvokeKind::Method, {}, nullptr, nullptr), Status::Ok);
+    EXPECT_EQ(static_cast<Sparse*>(sparse.get())->count, 0);
+}
+
 }  // namespace
 }  // namespace plat

@@ -1,7 +1,8 @@
 // Dispatch objects: reference-counted automation objects invoked by DISPID.
 //
 // A class lists its members in DISPID order (the position in the list is the
-// DISPID, counting from 1) with their parameter and result types; see
+// DISPID, counting from 1; a position may be left unused) with their
+// parameter and result types; see
 // dispatch_table.h for how a class declares that list. Callers look a name up
 // once and then invoke by number, as a method, a property get or a put.
 //
@@ -55,6 +56,7 @@ public:
     std::uint32_t release();
 
     virtual std::string_view className() const = 0;
+    // The members in DISPID order; an unused DISPID is not listed.
     virtual std::span<const MemberInfo> members() const = 0;
     virtual Status invoke(DispId dispid, InvokeKind kind, std::span<Variant> args, Variant* result,
                           ErrorInfo* error) = 0;

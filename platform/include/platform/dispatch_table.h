@@ -12,6 +12,10 @@
 //         return table;
 //     }
 //
+// A position the class leaves empty holds plat::unused<Self>(): its DISPID
+// answers MemberNotFound and members() does not list it, so the members after
+// it keep the DISPIDs a caller was built against.
+//
 // Parameter and result types are read off the member functions themselves:
 //
 //     C++ type        automation type        C++ type        automation type
@@ -204,6 +208,12 @@ MemberBinding<T> method(std::string_view name, const std::string_view (&paramNam
     return b;
 }
 
+// A DISPID with no member behind it (call stays null).
+template <class T>
+MemberBinding<T> unused() {
+    return {};
+}
+
 template <auto Get, auto Put, class T = typename dispatch_detail::MemberFn<decltype(Get)>::Class>
 MemberBinding<T> property(std::string_view name) {
     using Traits = dispatch_detail::MemberFn<decltype(Get)>;
@@ -226,7 +236,7 @@ public:
         DispId id = 1;
         for (auto& b : bindings_) {
             b.info.dispid = id++;
-            infos_.push_back(b.info);
+            if (b.call) infos_.push_back(b.info);
         }
     }
 
@@ -237,6 +247,7 @@ public:
                   ErrorInfo* error) const {
         if (dispid < 1 || static_cast<std::size_t>(dispid) > bindings_.size()) return Status::MemberNotFound;
         const MemberBinding<T>& b = bindings_[static_cast<std::size_t>(dispid - 1)];
+        if (!b.call) return Status::MemberNotFound;
         auto* fn = b.call;
         if (b.info.kind == MemberKind::Property && kind == InvokeKind::PropertyPut) fn = b.put;
         else if (b.info.kind == MemberKind::Method && kind == InvokeKind::PropertyPut) return Status::MemberNotFound;
