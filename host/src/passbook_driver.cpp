@@ -1,5 +1,6 @@
 #include "passbook_driver.h"
 
+#include "interfaces/passbook_members.h"
 #include "platform/dispatch.h"
 #include "platform/status.h"
 #include "platform/variant.h"
@@ -11,9 +12,6 @@
 namespace marten {
 
 namespace {
-
-constexpr plat::DispId kPrintLine = 3;
-constexpr plat::DispId kFinishPrint = 8;
 
 void call(plat::Dispatch& printer, plat::DispId id, std::vector<plat::Variant> args) {
     plat::ErrorInfo error;
@@ -30,13 +28,13 @@ void call(plat::Dispatch& printer, plat::DispId id, std::vector<plat::Variant> a
 void PassbookDriver::PrintLine(std::int16_t code, plat::Date date, plat::Currency balance, plat::Currency amount,
                                std::int16_t kind, bool negative) {
     if (!printer_) return;
-    call(*printer_, kPrintLine,
+    call(*printer_, passbook::kPrintLine,
          {plat::Variant(code), plat::Variant(date), plat::Variant(balance), plat::Variant(amount),
           plat::Variant(kind), plat::Variant(plat::Bool::of(negative))});
 }
 
 void PassbookDriver::FinishPrint() {
-    if (printer_) call(*printer_, kFinishPrint, {});
+    if (printer_) call(*printer_, passbook::kFinishPrint, {});
 }
 
 }  // namespace marten
