@@ -1,0 +1,177 @@
+#include "host_login_dlg.h"
+
+#include "platform/message_box.h"
+#include "scripted_desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace marten {
+namespace {
+
+constexpr const char* kPassword = "Zebra-42";
+
+// Notes where the focus is when the dialog is cancelled: after a complaint,
+// the field complained about.
+class WatchedLoginDlg : public CHostLoginDlg {
+public:
+    int focusAtCancel = 0;
+
+protected:
+    void onCancel() override {
+        if (plat::Window* f = plat::focusWindow()) focusAtCancel = f->controlId();
+        CHostLoginDlg::onCancel();
+    }
+};
+
+class HostLoginDlgTest : public plat::testing::ScriptedDesktopTest {
+protected:
+    // Message boxes are answered at once and remembered.
+    void answerBoxes() {
+        plat::setMessageBoxHandler([this](const plat::MessageBoxRequest& r) {
+            boxes.push_back(r);
+            return plat::MessageResult::Ok;
+        });
+    }
+    ~HostLoginDlgTest() override { plat::setMessageBoxHandler({}); }
+
+    std::vector<plat::MessageBoxRequest> boxes;
+};
+
+TEST_F(HostLoginDlgTest, OkAsksForTheFirstEmptyFieldOnTheScreenAndKeepsTheDialogOpen) {
+    struct Case {
+        const char* user;
+        const char* password;
+        const char* messages;
+        std::optional<std::string> complaint;   // nullopt: OK ends the dialog
+        int focus;
+    };
+    const std::vector<Case> cases = {
+        {"", "", "", "Please enter user ID", CHostLoginDlg::kUserIdEdit},
+        {"", kPassword, "", "Please enter user ID", CHostLoginDlg::kUserIdEdit},
+        {"", "", "ogin incorrect", "Please enter user ID", CHostLoginDlg::kUserIdEdit},
+        {"", kPassword, "ogin incorrect", "Please enter user ID", CHostLoginDlg::kUserIdEdit},
+        {"teller7", "", "", "Please enter password", CHostLoginDlg::kPasswordEdit},
+        {"teller7", "", "ogin incorrect", "Please enter password", CHostLoginDlg::kPasswordEdit},
+        {"teller7", kPassword, "", "Please enter login error message(s)", CHostLoginDlg::kErrorMessagesEdit},
+        {"teller7", kPassword, "ogin incorrect", std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + "/" + c.password + "/" + c.messages);
+        boxes.clear();
+        script("on caption \"Unix Login Data\"\n  press \"OK\"\n  key Escape\n");
+        answerBoxes();
+        std::string user = c.user, password = c.password, messages = c.messages;
+        WatchedLoginDlg dlg;
+        const int result = dlg.Exchange(user, password, messages);
+        if (c.complaint) {
+            EXPECT_EQ(result, plat::kIdCancel);
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].text, *c.complaint);
+            EXPECT_EQ(boxes[0].icon, plat::MessageIcon::Stop);
+            EXPECT_EQ(boxes[0].buttons, plat::MessageButtons::Ok);
+            EXPECT_EQ(dlg.focusAtCancel, c.focus);
+        } else {
+            EXPECT_EQ(result, plat::kIdOk);
+            EXPECT_TRUE(boxes.empty());
+        }
+        EXPECT_EQ(user, c.user);
+        EXPECT_EQ(password, c.password);
+        EXPECT_EQ(messages, c.messages);
+    }
+}
+
+TEST_F(HostLoginDlgTest, OkGivesBackWhatWasTypedAndCancelGivesBackNothing) {
+    struct Case {
+        const char* finish;
+        int result;
+    };
+    for (const Case& c : {Case{"press \"OK\"", plat::kIdOk}, Case{"press \"Cancel\"", plat::kIdCancel},
+                          Case{"key Escape", plat::kIdCancel}}) {
+        SCOPED_TRACE(c.finish);
+        script((std::string("on caption \"Unix Login Data\"\n"
+                            "  focus 1004\n  key End\n  type \"new\"\n"
+                            "  focus 1009\n  type \"") + kPassword + "\"\n"
+                "  focus 1006\n  key End\n  type \"^denied\"\n  " + c.finish + "\n").c_str());
+        std::string user = "old", password = "", messages = "ogin incorrect";
+        CHostLoginDlg dlg;
+        EXPECT_EQ(dlg.Exchange(user, password, messages), c.result);
+        if (c.result == plat::kIdOk) {
+            EXPECT_EQ(user, "oldnew");
+            EXPECT_EQ(password, kPassword);
+            EXPECT_EQ(messages, "ogin incorrect^denied");
+        } else {
+            EXPECT_EQ(user, "old");
+            EXPECT_EQ(password, "");
+            EXPECT_EQ(messages, "ogin incorrect");
+        }
+    }
+}
+
+TEST_F(HostLoginDlgTest, ThePasswordIsNeverInTheTranscript) {
+    // Given in, typed, and complained about.
+    script("on caption \"Unix Login Data\"\n"
+           "  focus 1009\n  type \"-typed\"\n"
+           "  focus 1004\n  key End Back Back Back Back Back Back Back\n  press \"OK\"\n");
+    std::string user = "teller7", password = kPassword, messages = "x";
+    CHostLoginDlg dlg;
+    // The complaint comes while the dialog is up; Cancel after it.
+    plat::setMessageBoxHandler([&](const plat::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        plat::messageLoop().post({dlg.control(plat::kIdCancel)->handle(), plat::msg::KeyDown, 0x20, 0});
+        return plat::MessageResult::Ok;
+    });
+    EXPECT_EQ(dlg.Exchange(user, password, messages), plat::kIdCancel);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Please enter user ID");
+
+    const std::string shown = transcriptText();
+    EXPECT_NE(shown.find("\"caption\":\"Unix Login Data\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\"id\":1009,\"class\":\"edit\",\"text\":\"********\""), std::string::npos) << shown;
+    EXPECT_EQ(shown.find(kPassword), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("typed"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Zebra"), std::string::npos) << shown;
+}
+
+TEST_F(HostLoginDlgTest, ThePictureOfThePasswordDependsOnItsLengthAlone) {
+    script("");
+    auto picture = [&](const char* secret) {
+        plat::Canvas canvas(1, 1);
+        std::string user = "teller7", password = secret, messages = "ogin incorrect";
+        WatchedLoginDlg dlg;
+        plat::setMessageBoxHandler([&](const plat::MessageBoxRequest&) { return plat::MessageResult::Ok; });
+        // Painted as it opens, then cancelled.
+        script("on caption \"Unix Login Data\"\n  key Escape\n");
+        struct Snap : plat::Desktop {
+            plat::Desktop* inner;
+            plat::Canvas* out;
+            void windowOpened(plat::Window& w) override {
+                if (auto r = plat::HeadlessDesktop::render(w)) *out = std::move(r.value());
+                inner->windowOpened(w);
+            }
+            void windowChanged(plat::Window& w) override { inner->windowChanged(w); }
+            void windowClosed(plat::Window& w) override { inner->windowClosed(w); }
+            void beeped() override { inner->beeped(); }
+            void keyPostedToMainWindow(std::uint32_t k) override { inner->keyPostedToMainWindow(k); }
+            void idle() override { inner->idle(); }
+            void timer(std::uint32_t id) override { inner->timer(id); }
+        } snap;
+        snap.inner = desk.get();
+        snap.out = &canvas;
+        plat::setDesktop(&snap);
+        dlg.Exchange(user, password, messages);
+        plat::setDesktop(desk.get());
+        return canvas;
+    };
+    const plat::Canvas first = picture("abcdefgh");
+    const plat::Canvas second = picture("ZYXWVUTS");
+    ASSERT_GT(first.width(), 1);
+    EXPECT_EQ(first.rgb(), second.rgb()) << "the same stars for any password of eight characters";
+    EXPECT_NE(first.rgb(), picture("abc").rgb());
+}
+
+}  // namespace
+}  // namespace marten
