@@ -14,7 +14,7 @@ plat::DialogTemplate loginTemplate() {
     plat::DialogTemplate t;
     t.caption = "Unix Login Data";
     t.cx = 220;
-    t.cy = 100;
+    t.cy = 106;
     t.controls = {
         {WindowClass::Static, -1, "Host User ID", 0, 7, 9, 58, 8},
         {WindowClass::Edit, CHostLoginDlg::kUserIdEdit, "", style::EditAutoScroll, 68, 7, 88, 12},
@@ -24,8 +24,8 @@ plat::DialogTemplate loginTemplate() {
         {WindowClass::Static, -1,
          "Host Login Error Message(s). These are messages the host may display if the login fails (e.g., due to "
          "incorrect password). Separate multiple messages with '^'.",
-         0, 7, 44, 206, 26},
-        {WindowClass::Edit, CHostLoginDlg::kErrorMessagesEdit, "", style::EditAutoScroll, 7, 74, 206, 12},
+         0, 7, 44, 206, 34},
+        {WindowClass::Edit, CHostLoginDlg::kErrorMessagesEdit, "", style::EditAutoScroll, 7, 84, 206, 12},
         {WindowClass::Button, plat::kIdOk, "OK", style::DefaultButton, 163, 7, 50, 14},
         {WindowClass::Button, plat::kIdCancel, "Cancel", 0, 163, 24, 50, 14},
     };

@@ -1,10 +1,13 @@
 #include "host_login_dlg.h"
 
 #include "platform/message_box.h"
+#include "platform/png_writer.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -136,41 +139,48 @@ TEST_F(HostLoginDlgTest, ThePasswordIsNeverInTheTranscript) {
     EXPECT_EQ(shown.find("Zebra"), std::string::npos) << shown;
 }
 
-TEST_F(HostLoginDlgTest, ThePictureOfThePasswordDependsOnItsLengthAlone) {
-    script("");
-    auto picture = [&](const char* secret) {
-        plat::Canvas canvas(1, 1);
-        std::string user = "teller7", password = secret, messages = "ogin incorrect";
-        WatchedLoginDlg dlg;
-        plat::setMessageBoxHandler([&](const plat::MessageBoxRequest&) { return plat::MessageResult::Ok; });
-        // Painted as it opens, then cancelled.
-        script("on caption \"Unix Login Data\"\n  key Escape\n");
-        struct Snap : plat::Desktop {
-            plat::Desktop* inner;
-            plat::Canvas* out;
-            void windowOpened(plat::Window& w) override {
-                if (auto r = plat::HeadlessDesktop::render(w)) *out = std::move(r.value());
-                inner->windowOpened(w);
-            }
-            void windowChanged(plat::Window& w) override { inner->windowChanged(w); }
-            void windowClosed(plat::Window& w) override { inner->windowClosed(w); }
-            void beeped() override { inner->beeped(); }
-            void keyPostedToMainWindow(std::uint32_t k) override { inner->keyPostedToMainWindow(k); }
-            void idle() override { inner->idle(); }
-            void timer(std::uint32_t id) override { inner->timer(id); }
-        } snap;
-        snap.inner = desk.get();
-        snap.out = &canvas;
-        plat::setDesktop(&snap);
-        dlg.Exchange(user, password, messages);
-        plat::setDesktop(desk.get());
-        return canvas;
-    };
-    const plat::Canvas first = picture("abcdefgh");
-    const plat::Canvas second = picture("ZYXWVUTS");
-    ASSERT_GT(first.width(), 1);
-    EXPECT_EQ(first.rgb(), second.rgb()) << "the same stars for any password of eight characters";
-    EXPECT_NE(first.rgb(), picture("abc").rgb());
+// The dialog as it opens with the given password, then cancelled.
+plat::Canvas openedPicture(const char* secret) {
+    struct Camera : plat::HeadlessDesktop {
+        Camera() : HeadlessDesktop({}, nullptr) {}
+        void windowOpened(plat::Window& w) override {
+            if (auto r = render(w)) picture = std::move(r.value());
+            static_cast<plat::Dialog&>(w).endDialog(plat::kIdCancel);
+        }
+        plat::Canvas picture{1, 1};
+    } camera;
+    plat::setDesktop(&camera);
+    std::string user = "teller7", password = secret, messages = "ailed login^ogin incorrect";
+    CHostLoginDlg dlg;
+    dlg.Exchange(user, password, messages);
+    plat::setDesktop(nullptr);
+    return camera.picture;
+}
+
+TEST(HostLoginDlgPicture, ThePasswordShowsAsItsLengthInStarsAlone) {
+    const plat::Canvas first = openedPicture("abcdefgh");
+    ASSERT_GT(first.width(), 1) << "the dialog was painted";
+    EXPECT_EQ(first.rgb(), openedPicture("ZYXWVUTS").rgb());
+    EXPECT_NE(first.rgb(), openedPicture("abc").rgb());
+}
+
+// With CORVID_UPDATE_GOLDEN=1 the picture becomes the golden image.
+TEST(HostLoginDlgPicture, LooksAsItsGoldenImage) {
+    const std::string golden = std::string(CORVID_HOSTUI_GOLDEN_DIR) + "/host_login_dialog.png";
+    std::filesystem::create_directories(CORVID_GOLDEN_OUT);
+    const std::string actual = std::string(CORVID_GOLDEN_OUT) + "/host_login_dialog.png";
+    const plat::Canvas picture = openedPicture("Zebra-42");
+    if (const char* update = std::getenv("CORVID_UPDATE_GOLDEN"); update && std::string(update) == "1") {
+        ASSERT_TRUE(plat::writePng(picture, golden));
+    }
+    auto expected = plat::readPng(golden);
+    ASSERT_TRUE(expected) << expected.error().message;
+    const bool same = expected.value().width() == picture.width() && expected.value().rgb() == picture.rgb();
+    if (!same) {
+        ASSERT_TRUE(plat::writePng(picture, actual));
+    }
+    EXPECT_TRUE(same) << actual << " differs from " << golden
+                      << "; CORVID_UPDATE_GOLDEN=1 writes it as the new golden image";
 }
 
 }  // namespace
