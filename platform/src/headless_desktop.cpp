@@ -314,6 +314,11 @@ void HeadlessDesktop::windowClosed(Window& window) {
     std::erase_if(impl_->sequences, [&](const Impl::Sequence& s) { return s.window == window.handle(); });
 }
 
+void HeadlessDesktop::menuItemChanged(int commandId, const std::string& text, bool checked) {
+    impl_->write("\"event\":\"menu-item\",\"item\":" + std::to_string(commandId) + ",\"text\":" + jsonString(text) +
+                 ",\"checked\":" + (checked ? "true" : "false"));
+}
+
 void HeadlessDesktop::beeped() { impl_->write("\"event\":\"beep\""); }
 
 void HeadlessDesktop::keyPostedToMainWindow(std::uint32_t key) {

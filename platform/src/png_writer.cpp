@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace plat {
 
@@ -29,6 +30,22 @@ Result<void> writePng(const Canvas& canvas, const std::string& path) {
         return Error::ofErrno(code, "cannot write " + path + ": " + std::strerror(code));
     }
     return success();
+}
+
+Result<Canvas> readPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return Error::ofErrno(EIO, path + ": " + image.message);
+    image.format = PNG_FORMAT_RGB;
+    Canvas canvas(static_cast<int>(image.width), static_cast<int>(image.height));
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return Error::ofErrno(EIO, path + ": " + image.message);
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 3;
+            canvas.setPixel(x, y, {rgb[at], rgb[at + 1], rgb[at + 2]});
+        }
+    return canvas;
 }
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 
 #include <algorithm>
+#include <string.h>
 #include <unordered_map>
 
 namespace plat {
@@ -44,7 +45,19 @@ Window::Window(WindowClass cls, Window* parent, int controlId, std::string text,
     messageLoop().setWindowHandler(handle_, [this](const Message& m) { handleMessage(m); });
 }
 
+namespace {
+
+// A password edit's text leaves no copy in freed memory when it is replaced
+// or the edit goes.
+void wipeIfSecret(std::uint32_t styleBits, WindowClass cls, std::string& text) {
+    if (cls == WindowClass::Edit && (styleBits & style::EditPassword) && !text.empty())
+        ::explicit_bzero(text.data(), text.size());
+}
+
+}  // namespace
+
 Window::~Window() {
+    wipeIfSecret(style_, class_, text_);
     if (focused == this) focused = nullptr;
     for (Window* c : children_) c->parent_ = nullptr;
     if (parent_) std::erase(parent_->children_, this);
@@ -65,6 +78,7 @@ void Window::changed() {
 
 void Window::setText(std::string text) {
     if (text == text_) return;
+    wipeIfSecret(style_, class_, text_);
     text_ = std::move(text);
     changed();
 }

@@ -2,6 +2,8 @@
 
 #include "json_writer.h"
 
+#include "platform/menu.h"
+
 #include <array>
 #include <cstdio>
 #include <string>
@@ -36,7 +38,7 @@ extern "C" void onLineState(std::int32_t online) {
 
 extern "C" void* menuHandle() {
     emit(JsonObject().text("callback", "menu-handle"));
-    return nullptr;
+    return MainMenu().handle();
 }
 
 extern "C" void* hostMenu() {
@@ -65,5 +67,19 @@ void* CallbackRoutine(int index) {
 }
 
 std::int32_t* MenuObject() { return menuBlock.data(); }
+
+plat::Menu& MainMenu() {
+    // Lives to the end of the process: the server may keep the handle.
+    static plat::Menu* const menu = [] {
+        auto* bar = new plat::Menu;
+        bar->appendPopup("&File").appendCommand(kExitCommand, "E&xit");
+        for (const char* name : {"&Edit", "&Transactions", "&Inquiries", "&Reports"}) bar->appendPopup(name);
+        plat::Menu& host = bar->appendPopup("&Host");
+        host.appendCommand(kOnLineCommand, "Activate &On-Line");
+        host.appendCommand(kLoggingCommand, "&Logging");
+        return bar;
+    }();
+    return *menu;
+}
 
 }  // namespace tellerctl

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+namespace plat {
+class Menu;
+}
+
 namespace tellerctl {
 
 // Where callback lines go (standard output unless set).
@@ -21,5 +25,13 @@ void* CallbackRoutine(int index);
 // The teller application's menu object, as far as tellerctl has one: a block
 // the server may read and write without harm.
 std::int32_t* MenuObject();
+
+// The teller application's main menu, which the menu handle callback (3)
+// returns: six menus, the sixth (position 5, "&Host") holding the on-line
+// item and the logging item, unchecked, as a teller application starts.
+inline constexpr int kExitCommand = 1100;
+inline constexpr int kOnLineCommand = 1441;
+inline constexpr int kLoggingCommand = 1458;
+plat::Menu& MainMenu();
 
 }  // namespace tellerctl

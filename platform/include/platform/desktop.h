@@ -2,7 +2,8 @@
 // standing in for one) and records what they saw.
 //
 // The layer reports every top-level window as it opens, changes and closes,
-// every beep, and every key the application posts to its main window. The
+// every change of a menu item's text or check mark, every beep, and every key
+// the application posts to its main window. The
 // program chooses the desktop: it installs the one it wants at start. Until
 // it does, the default stands in, a headless desktop without a script
 // (headless_desktop.h): it records nothing, prints each message box to
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace plat {
 
@@ -29,6 +31,8 @@ public:
     virtual void beeped() = 0;
     // A key-down the application posted to its main window (the client's).
     virtual void keyPostedToMainWindow(std::uint32_t key) = 0;
+    // A menu item's text or check mark changed (menu.h).
+    virtual void menuItemChanged(int /*commandId*/, const std::string& /*text*/, bool /*checked*/) {}
     // The message loop is about to wait: the desktop may act now.
     virtual void idle() {}
     // A timer the desktop set on kDesktopWindow came due.

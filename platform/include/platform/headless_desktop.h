@@ -4,8 +4,9 @@
 // script and writes a transcript of what a person would have seen, one JSON
 // object per line: windows opened, changed and closed with their caption and
 // each control's text and visible and enabled states, message boxes with
-// their text, icon, buttons and the answer given, the actions it took, beeps,
-// and keys posted to the application's main window. Without a rule a message
+// their text, icon, buttons and the answer given, the actions it took, menu
+// items whose text or check mark changed, beeps, and keys posted to the
+// application's main window. Without a rule a message
 // box takes its default button and a dialog waits. One without rules or
 // transcript, echoing message boxes, is the layer's default desktop.
 //
@@ -39,6 +40,7 @@ public:
     void windowOpened(Window& window) override;
     void windowChanged(Window& window) override;
     void windowClosed(Window& window) override;
+    void menuItemChanged(int commandId, const std::string& text, bool checked) override;
     void beeped() override;
     void keyPostedToMainWindow(std::uint32_t key) override;
     void idle() override;

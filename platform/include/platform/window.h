@@ -60,7 +60,9 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string text);
-    // What a person looking at the screen would read (a password edit shows stars).
+    // What a person looking at the screen would read (a password edit shows
+    // stars). A password edit's text is wiped when replaced and when the edit
+    // is destroyed.
     virtual std::string shownText() const { return text_; }
 
     bool visible() const { return visible_; }
