@@ -66,21 +66,6 @@ CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks, Passb
 
 CNativeHost::~CNativeHost() = default;
 
-void CNativeHost::Close() {
-    if (pComm) pComm->Close();
-    COfflineHost::Close();
-}
-
-std::int32_t CNativeHost::Open() {
-    // The login to the host's operating system comes with the host session;
-    // until then opening is the comm transport's alone, and without one the
-    // host stays off-line.
-    std::int16_t scratch = 0;
-    lStatus = pComm ? pComm->Open(FieldText(rec_.szHostLoginID), FieldText(rec_.szHostLoginPassword), &scratch)
-                    : kHostOffLine;
-    return COfflineHost::Open();
-}
-
 std::int32_t CNativeHost::Post() {
     // A command without a host code is never sent.
     if (!TranLookup()) return kHostNoCode;
@@ -108,15 +93,6 @@ std::int32_t CNativeHost::SendRequest(const char* text, std::int32_t length) {
         lStatus = pComm->Send(text, static_cast<std::int16_t>(length), &scratch);
     }
     return lStatus;
-}
-
-std::int32_t CNativeHost::GetStatus(std::int16_t which) {
-    if (bManualOffLine) return kHostOffLine;
-    if (pComm) {
-        std::int16_t scratch = 0;
-        lStatus = pComm->Status(&scratch);
-    }
-    return COfflineHost::GetStatus(which);
 }
 
 std::unique_ptr<CHostReply> CNativeHost::NewReply() { return std::make_unique<CHostReply>(); }

@@ -17,6 +17,7 @@ namespace marten {
 
 class CHostCodeEntry;
 class PassbookDriver;
+struct HostLoginData;
 
 class CNativeHost : public COfflineHost {
 public:
@@ -32,6 +33,8 @@ public:
     std::int32_t ReadReply(char* buffer, std::int32_t length, std::int32_t unused) override;
     std::int32_t SendRequest(const char* text, std::int32_t length) override;
     std::int32_t GetStatus(std::int16_t which) override;
+    void GoOffLine() override;
+    std::int32_t Revive() override;
     std::unique_ptr<CHostReply> NewReply() override;
     std::unique_ptr<CHostRequest> NewRequest() override;
 
@@ -47,6 +50,11 @@ public:
     support::CTraceLog& Trace() { return m_trace; }
 
 private:
+    // The session (native_session.cpp).
+    std::int32_t OpenTelnet(HostLoginData& login);
+    std::int32_t LogIn(const HostLoginData& login);
+    void AskWhetherHostFilesAreUpdated();
+
     std::int32_t lLogLevel = 0;
     bool bLogNextTran = false;
     bool bShowHostAccept = true;
@@ -59,6 +67,9 @@ private:
     char szInquiryArea[42];
     std::int16_t nSimEvent = 0;
     bool bSimulation = false;
+    // Set once the comm transport answered an open with a code the engine
+    // does not know; no login is tried again while the module is loaded.
+    bool bLoginSetupFailed = false;
     char szPassbookLine[22] = {};
     bool bLineNegative = false;
     plat::Currency curPassbookBalance{};
