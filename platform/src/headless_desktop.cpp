@@ -316,6 +316,10 @@ void HeadlessDesktop::windowClosed(Window& window) {
 
 void HeadlessDesktop::beeped() { impl_->write("\"event\":\"beep\""); }
 
+void HeadlessDesktop::note(std::string_view text) {
+    impl_->write("\"event\":\"note\",\"text\":" + jsonString(text));
+}
+
 void HeadlessDesktop::keyPostedToMainWindow(std::uint32_t key) {
     mainWindowKeys_.push_back(key);
     impl_->write("\"event\":\"key-to-main-window\",\"key\":" + jsonString(vk::nameOf(key)));

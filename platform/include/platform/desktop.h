@@ -2,7 +2,8 @@
 // standing in for one) and records what they saw.
 //
 // The layer reports every top-level window as it opens, changes and closes,
-// every beep, and every key the application posts to its main window. The
+// every beep, and every key the application posts to its main window; the
+// application may add notes of its own. The
 // program chooses the desktop: it installs the one it wants at start. Until
 // it does, the default stands in, a headless desktop without a script
 // (headless_desktop.h): it records nothing, prints each message box to
@@ -15,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace plat {
 
@@ -33,6 +35,9 @@ public:
     virtual void idle() {}
     // A timer the desktop set on kDesktopWindow came due.
     virtual void timer(std::uint32_t) {}
+    // A line for whoever reads what was shown: what the application wants
+    // on record beside its windows (a stand-in for a window not built yet).
+    virtual void note(std::string_view) {}
 };
 
 // The handle on which a desktop sets its own timers.
