@@ -9,10 +9,19 @@ namespace marten {
 
 namespace {
 
-std::string_view Bytes(const CHostReply& reply, std::string_view name) {
-    const FieldLayout& f = kReplyLayout[name];
-    return {reply.GetData() + f.offset, f.width};
-}
+// The fields are looked up when the program is compiled, not per reply.
+constexpr FieldLayout kBalance = kReplyLayout["balance"];
+constexpr FieldLayout kSign = kReplyLayout["sign"];
+constexpr FieldLayout kText = kReplyLayout["text"];
+constexpr FieldLayout kCount = kPassbookPageLayout["count"];
+constexpr FieldLayout kLines = kPassbookPageLayout["lines"];
+constexpr FieldLayout kLineKind = kPassbookLineLayout["kind"];
+constexpr FieldLayout kLineCode = kPassbookLineLayout["code"];
+constexpr FieldLayout kLineDate = kPassbookLineLayout["date"];
+constexpr FieldLayout kLineAmount = kPassbookLineLayout["amount"];
+constexpr FieldLayout kLineSign = kPassbookLineLayout["sign"];
+
+std::string_view Bytes(const CHostReply& reply, const FieldLayout& f) { return {reply.GetData() + f.offset, f.width}; }
 
 bool AllDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -25,10 +34,7 @@ std::int64_t DigitsValue(std::string_view digits) {
     return value;
 }
 
-std::string_view LineField(std::span<const char> line, std::string_view name) {
-    const FieldLayout& f = kPassbookLineLayout[name];
-    return {line.data() + f.offset, f.width};
-}
+std::string_view LineField(std::span<const char> line, const FieldLayout& f) { return {line.data() + f.offset, f.width}; }
 
 }  // namespace
 
@@ -46,20 +52,19 @@ ReplyKind KindOf(char status) {
 }
 
 bool ParseAccept(const CHostReply& reply, TranRecord& rec) {
-    const std::string_view balance = Bytes(reply, "balance");
+    const std::string_view balance = Bytes(reply, kBalance);
     if (balance == "9999999999" || !AllDigits(balance)) return false;
     std::span<char> to = Field(rec, "szBalance");
     std::memcpy(to.data(), balance.data(), 8);
     to[8] = '.';
     std::memcpy(to.data() + 9, balance.data() + 8, 2);
     to[11] = '\0';
-    rec.chBalanceSign = Bytes(reply, "sign")[0];
+    rec.chBalanceSign = Bytes(reply, kSign)[0];
     return true;
 }
 
 int PassbookLineCount(const CHostReply& reply) {
-    const FieldLayout& f = kPassbookPageLayout["count"];
-    const std::string_view count(reply.GetData() + f.offset, f.width);
+    const std::string_view count = Bytes(reply, kCount);
     if (!AllDigits(count)) return 0;
     return std::min(static_cast<int>(DigitsValue(count)), kMaxPassbookLines);
 }
@@ -67,14 +72,14 @@ int PassbookLineCount(const CHostReply& reply) {
 std::span<const char> PassbookLineText(const CHostReply& reply, int index) {
     if (index < 0 || index >= kMaxPassbookLines) return {};
     const std::size_t width = kPassbookLineLayout.length;
-    return {reply.GetData() + kPassbookPageLayout["lines"].offset + static_cast<std::size_t>(index) * width, width};
+    return {reply.GetData() + kLines.offset + static_cast<std::size_t>(index) * width, width};
 }
 
 std::optional<PassbookLine> ReadPassbookLine(std::span<const char> text) {
     if (text.size() != kPassbookLineLayout.length) return std::nullopt;
-    const std::string_view code = LineField(text, "code");
-    const std::string_view date = LineField(text, "date");
-    const std::string_view amount = LineField(text, "amount");
+    const std::string_view code = LineField(text, kLineCode);
+    const std::string_view date = LineField(text, kLineDate);
+    const std::string_view amount = LineField(text, kLineAmount);
     if (!AllDigits(code) || !AllDigits(date) || !AllDigits(amount)) return std::nullopt;
     const int month = static_cast<int>(DigitsValue(date.substr(0, 2)));
     const int day = static_cast<int>(DigitsValue(date.substr(2, 2)));
@@ -82,11 +87,11 @@ std::optional<PassbookLine> ReadPassbookLine(std::span<const char> text) {
     const std::optional<plat::Date> when = plat::Date::fromCivil(yy < 90 ? 2000 + yy : 1900 + yy, month, day);
     if (!when) return std::nullopt;
     PassbookLine line;
-    line.chKind = LineField(text, "kind")[0];
+    line.chKind = LineField(text, kLineKind)[0];
     line.nCode = static_cast<std::int16_t>(DigitsValue(code));
     line.dtDate = *when;
     line.curAmount = plat::Currency::fromUnits(DigitsValue(amount) * (plat::Currency::kScale / 100));
-    line.bNegative = LineField(text, "sign")[0] == '-';
+    line.bNegative = LineField(text, kLineSign)[0] == '-';
     return line;
 }
 
@@ -104,15 +109,15 @@ plat::Currency NextPassbookBalance(plat::Currency balance, const PassbookLine& l
 }
 
 bool IsValidMessageText(const CHostReply& reply) {
-    const std::string_view text = Bytes(reply, "text");
+    const std::string_view text = Bytes(reply, kText);
     return text.find("~E") != std::string_view::npos && text.find_first_not_of(' ') != std::string_view::npos;
 }
 
 bool HasTextToShow(const CHostReply& reply) {
     // The last position cannot start a two-character marker.
-    const std::string_view text = Bytes(reply, "text").substr(0, kReplyLayout["text"].width - 1);
+    const std::string_view text = Bytes(reply, kText).substr(0, kText.width - 1);
     const std::size_t first = text.find_first_not_of(' ');
-    return first == std::string_view::npos || Bytes(reply, "text").substr(first, 2) != "~E";
+    return first == std::string_view::npos || Bytes(reply, kText).substr(first, 2) != "~E";
 }
 
 }  // namespace marten
