@@ -321,6 +321,10 @@ void HeadlessDesktop::menuItemChanged(int commandId, const std::string& text, bo
 
 void HeadlessDesktop::beeped() { impl_->write("\"event\":\"beep\""); }
 
+void HeadlessDesktop::note(std::string_view text) {
+    impl_->write("\"event\":\"note\",\"text\":" + jsonString(text));
+}
+
 void HeadlessDesktop::keyPostedToMainWindow(std::uint32_t key) {
     mainWindowKeys_.push_back(key);
     impl_->write("\"event\":\"key-to-main-window\",\"key\":" + jsonString(vk::nameOf(key)));

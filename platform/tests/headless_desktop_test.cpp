@@ -46,5 +46,15 @@ TEST_F(HeadlessDesktopTest, TheTranscriptGivesWindowsTextAsItsCharacters) {
     EXPECT_NE(transcriptText().find("Fee: \\u20AC5"), std::string::npos) << transcriptText();
 }
 
+TEST_F(HeadlessDesktopTest, ANoteIsOneLineOfTheTranscriptInItsPlaceAmongTheWindows) {
+    script("on caption \"Fee\"\n  key Enter\n");
+    desktop().note("before \"the box\"\nsecond line");
+    messageBox({"Fee due", "Fee", MessageIcon::None, MessageButtons::Ok, 0});
+    const std::string t = transcriptText();
+    const std::size_t note = t.find("{\"t\":0,\"event\":\"note\",\"text\":\"before \\\"the box\\\"\\nsecond line\"}\n");
+    EXPECT_EQ(note, 0u) << t;
+    EXPECT_NE(t.find("\"event\":\"open\""), std::string::npos) << t;
+}
+
 }  // namespace
 }  // namespace plat

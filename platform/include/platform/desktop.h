@@ -3,7 +3,8 @@
 //
 // The layer reports every top-level window as it opens, changes and closes,
 // every change of a menu item's text or check mark, every beep, and every key
-// the application posts to its main window. The
+// the application posts to its main window; the application may add notes of
+// its own. The
 // program chooses the desktop: it installs the one it wants at start. Until
 // it does, the default stands in, a headless desktop without a script
 // (headless_desktop.h): it records nothing, prints each message box to
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -37,6 +39,9 @@ public:
     virtual void idle() {}
     // A timer the desktop set on kDesktopWindow came due.
     virtual void timer(std::uint32_t) {}
+    // A line for whoever reads what was shown: what the application wants
+    // on record beside its windows (a stand-in for a window not built yet).
+    virtual void note(std::string_view) {}
 };
 
 // The handle on which a desktop sets its own timers.

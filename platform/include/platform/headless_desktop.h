@@ -5,8 +5,8 @@
 // object per line: windows opened, changed and closed with their caption and
 // each control's text and visible and enabled states, message boxes with
 // their text, icon, buttons and the answer given, the actions it took, menu
-// items whose text or check mark changed, beeps, and keys posted to the
-// application's main window. Without a rule a message
+// items whose text or check mark changed, beeps, keys posted to the
+// application's main window, and the application's notes. Without a rule a message
 // box takes its default button and a dialog waits. One without rules or
 // transcript, echoing message boxes, is the layer's default desktop.
 //
@@ -45,6 +45,7 @@ public:
     void keyPostedToMainWindow(std::uint32_t key) override;
     void idle() override;
     void timer(std::uint32_t id) override;
+    void note(std::string_view text) override;
 
     // From now on, writes DIRECTORY/NNNN-wHANDLE-open.png as a window opens and
     // NNNN-wHANDLE-change.png each time its picture changes (NNNN counts the
