@@ -62,7 +62,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     marten::CHostCodeMap again;
     const marten::HostCodeLoad second = marten::LoadHostCodes(path, {0, 7}, again);
-    CHECK(second.failure == load.failure && second.rowsRead == load.rowsRead, second.detail);
+    CHECK(second.failure == load.failure && second.rowsRead == load.rowsRead,
+          load.detail + " (" + std::to_string(load.rowsRead) + " rows) / " + second.detail + " (" +
+              std::to_string(second.rowsRead) + " rows)");
     CHECK(mapText(again) == mapText(map));
 
     std::ifstream in(path, std::ios::binary);

@@ -259,6 +259,9 @@ Result<std::unique_ptr<FormatReader>> openSqlite(const std::string& path) {
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxCellBytes);
+    // Each page's cells are checked as it is read, so a damaged page is an
+    // error rather than whatever its bytes happen to say.
+    sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
     // The header and the schema are read now, so a damaged file is found
     // at open rather than at the first table.
     auto probe = prepare(db, "SELECT count(*) FROM sqlite_schema");
