@@ -65,7 +65,8 @@ TEST(ToolCommandLines, HelpGoesToStandardOutputAndABadOptionIsNamed) {
     };
     for (const Case& c : {Case{CORVID_TELLERCTL, "--frobnicate", "--frobnicate"},
                           Case{CORVID_REGSVR, "-x", "-x"},
-                          Case{CORVID_HOSTSIM, "--frobnicate", "--frobnicate"}}) {
+                          Case{CORVID_HOSTSIM, "--frobnicate", "--frobnicate"},
+                          Case{CORVID_HOSTDB, "--frobnicate", "--frobnicate"}}) {
         ToolRun help = runShell(std::string(c.tool) + " --help 2>/dev/null");
         EXPECT_EQ(help.status, 0) << c.tool;
         EXPECT_NE(help.out.find("sage"), std::string::npos) << c.tool << ": " << help.out;

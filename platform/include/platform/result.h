@@ -23,6 +23,7 @@ enum class ErrorDomain : std::uint8_t {
     Errno,        // the system's errno
     Sockets,      // a Windows Sockets number (platform/socket_errors.h)
     Automation,   // an automation status (platform/status.h), as its 32-bit value
+    Database,     // a plat::DatabaseErrc (platform/database.h)
 };
 
 struct Error {

@@ -1,0 +1,44 @@
+#include "host_code_load.h"
+
+#include "host_code_set.h"
+
+#include "platform/database.h"
+
+namespace marten {
+
+namespace {
+
+HostCodeLoad failed(const plat::Error& error, std::size_t rows) {
+    return {plat::isNotFound(error) ? HostDbFailure::NotFound : HostDbFailure::Invalid, error.message, rows};
+}
+
+}  // namespace
+
+const char* HostCodeLoad::Message() const {
+    switch (failure) {
+    case HostDbFailure::None: return nullptr;
+    case HostDbFailure::NotFound: return kHostDbNotFoundMessage;
+    case HostDbFailure::Invalid: return kHostDbInvalidMessage;
+    }
+    return kHostDbInvalidMessage;
+}
+
+HostCodeLoad LoadHostCodes(const std::string& path, HostInstallation installation, CHostCodeMap& map) {
+    map.Clear();
+    map.SetInstallation(installation);
+    auto database = plat::Database::open(path);
+    if (!database) return failed(database.error(), 0);
+    auto set = CHostCodeSet::Open(database.value());
+    if (!set) return failed(set.error(), 0);
+    std::size_t rows = 0;
+    while (true) {
+        auto more = set.value().MoveNext();
+        if (!more) return failed(more.error().within(path), rows);
+        if (!more.value()) break;
+        map.Add(set.value().Row());
+        ++rows;
+    }
+    return {HostDbFailure::None, std::string(), rows};
+}
+
+}  // namespace marten
