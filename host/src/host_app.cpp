@@ -23,6 +23,12 @@ CHostModuleApp::~CHostModuleApp() {
 }
 
 bool CHostModuleApp::initInstance() {
+    if (!BindServers()) return false;
+    StartEngine();
+    return true;
+}
+
+bool CHostModuleApp::BindServers() {
     auto comm = BindServer("Plover.CommTarget", {kCommNotFound, kCommNotAnswering, kCommNotLoaded});
     if (!comm) return false;
     commDriver.Attach(std::move(comm->object));
@@ -39,14 +45,16 @@ bool CHostModuleApp::initInstance() {
         else plat::messageBox({"Error initializing passbook printer!", "Marten"});
     }
     passbookDriver.Attach(std::move(passbook->object));
+    return true;
+}
 
+void CHostModuleApp::StartEngine() {
     // Every profile read and write of the module from here on goes to the
     // teller application's configuration file.
     savedProfileName = profileName();
     setProfileName("Corvid.ini");
     bSimulation = getProfileInt("Settings", "Simulation", 0) != 0;
     if (pEngine) pEngine->LoadHostDatabase();
-    return true;
 }
 
 void CHostModuleApp::exitInstance() {

@@ -36,6 +36,12 @@ public:
     // loads the host database. A server that cannot be bound refuses the
     // start-up, so the module does not load.
     bool initInstance() override;
+    // The two halves of the start-up: binding the servers (false when one
+    // cannot be bound, after its message), then the rest. A test workstation
+    // that plays the teller application's process without the servers runs
+    // the second alone.
+    bool BindServers();
+    void StartEngine();
     void exitInstance() override;
 
     CommDriver& CommTransport() { return commDriver; }

@@ -1,6 +1,14 @@
 #include "native_host.h"
 
 #include "comm_driver.h"
+#include "host_code_load.h"
+#include "host_message_display.h"
+#include "host_reply_layout.h"
+#include "host_reply_parser.h"
+#include "host_request_layout.h"
+#include "settings.h"
+#include "simulation_replies.h"
+#include "tran_lookup.h"
 
 #include "platform/message_box.h"
 #include "platform/profile.h"
@@ -73,10 +81,53 @@ std::int32_t CNativeHost::Post() {
 }
 
 bool CNativeHost::TranLookup() {
-    // The translation map is filled from the host database at start-up; until
-    // that is loaded no command has a host code.
-    pCurrentEntry = nullptr;
-    return false;
+    pCurrentEntry = LookupCommand(m_hostCodes, FieldText(rec_.szCommandID), m_trace);
+    return pCurrentEntry != nullptr;
+}
+
+RequestInputs CNativeHost::Inputs() const {
+    return RequestInputs{rec_,          pCurrentEntry,     rec_.lResponseTime, bSaturdayNoNextDay, bSundayNoNextDay,
+                         bDayTimeProcessorSetting, bHostFilesUpdated, chOverrideKind};
+}
+
+void CNativeHost::ShowCommDescription(const std::optional<CommDescription>& description) {
+    if (description) SetCommDescription(description->strDescription, description->nOverrideKind);
+}
+
+void CNativeHost::BuildRequestHeader() {
+    if (pRequest) ShowCommDescription(marten::BuildRequestHeader(*pRequest, Inputs()));
+}
+
+void CNativeHost::BuildRequest() {
+    if (!pRequest) return;
+    RequestInputs in = Inputs();
+    const std::optional<CommDescription> description = marten::BuildRequest(*pRequest, in);
+    chOverrideKind = in.chOverrideKind;   // an override goes with one request only
+    ShowCommDescription(description);
+}
+
+void CNativeHost::LoadHostDatabase() {
+    pPassbook = pModulePassbook;
+    bHostDatabaseReady = true;
+    const HostCodeLoad load = LoadHostCodes(support::HostDbPath(), InstallationSetting(), m_hostCodes);
+    if (!load.ok()) {
+        // What was read before the error stays; the host stays off-line.
+        m_trace.LineText(1, support::CTraceLog::kPlain, load.detail);
+        plat::messageBox({load.Message(), "Marten", plat::MessageIcon::Stop});
+        bHostDatabaseReady = false;
+    }
+    if (pComm) {
+        pComm->SetLegend(true, kRequestLegend);
+        pComm->SetLegend(false, kReplyLegend);
+    }
+    bSimulation = SimulationSetting();
+    if (bSimulation && pComm)
+        for (const SimReply& reply : SimulationReplies()) pComm->AddSimEvent(reply.nEvent, reply.strText);
+}
+
+std::int32_t CNativeHost::ShowHostMsg(CHostReply* reply) {
+    if (!reply) reply = pLastResponse.get();
+    return reply ? ShowHostReply(*reply) : kHostNoCode;
 }
 
 std::int32_t CNativeHost::ReadReply(char* buffer, std::int32_t length, std::int32_t) {
@@ -101,6 +152,8 @@ std::unique_ptr<CHostRequest> CNativeHost::NewRequest() { return std::make_uniqu
 
 std::int32_t CNativeHost::GetAccountLength() { return 16; }
 
-void CNativeHost::ParseAccept() {}
+void CNativeHost::ParseAccept() {
+    if (pReply) (void)marten::ParseAccept(*pReply, rec_);
+}
 
 }  // namespace marten

@@ -6,16 +6,18 @@
 // when it is constructed, which happens when the module loads.
 #pragma once
 
+#include "host_code_map.h"
+#include "host_request_builder.h"
 #include "offline_host.h"
 
 #include "support/trace_log.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace marten {
 
-class CHostCodeEntry;
 class PassbookDriver;
 struct HostLoginData;
 
@@ -35,6 +37,13 @@ public:
     std::int32_t GetStatus(std::int16_t which) override;
     void GoOffLine() override;
     std::int32_t Revive() override;
+    void TellerSignOff() override;
+    std::int32_t TellerSignOn(std::int32_t which) override;
+    void BuildRequestHeader() override;
+    void BuildRequest() override;
+    void LoadHostDatabase() override;
+    void PbUpdate() override;
+    std::int32_t ShowHostMsg(CHostReply* reply) override;
     std::unique_ptr<CHostReply> NewReply() override;
     std::unique_ptr<CHostRequest> NewRequest() override;
 
@@ -48,12 +57,20 @@ public:
     bool SundayNoNextDay() const { return bSundayNoNextDay; }
     const std::string& Station() const { return strStation; }
     support::CTraceLog& Trace() { return m_trace; }
+    bool HostDatabaseReady() const { return bHostDatabaseReady; }
+    const CHostCodeMap& HostCodes() const { return m_hostCodes; }
+    const CHostRequest* Request() const { return pRequest.get(); }
 
 private:
     // The session (native_session.cpp).
     std::int32_t OpenTelnet(HostLoginData& login);
     std::int32_t LogIn(const HostLoginData& login);
     void AskWhetherHostFilesAreUpdated();
+    // The passbook update and posting (native_exchanges.cpp).
+    void PutSimEvent(CHostReply& reply, std::int16_t event);
+    void PrintPassbookPage(const CHostReply& reply);
+    void ShowCommDescription(const std::optional<CommDescription>& description);
+    RequestInputs Inputs() const;
 
     std::int32_t lLogLevel = 0;
     bool bLogNextTran = false;
@@ -73,13 +90,13 @@ private:
     char szPassbookLine[22] = {};
     bool bLineNegative = false;
     plat::Currency curPassbookBalance{};
-    CHostCodeEntry* pSignOff = nullptr;
-    CHostCodeEntry* pSignOn = nullptr;
-    CHostCodeEntry* pShutDown = nullptr;
-    CHostCodeEntry* pNextPage = nullptr;
-    CHostCodeEntry* pPassbookUpdate = nullptr;
-    CHostCodeEntry* pCDPassbookUpdate = nullptr;
-    CHostCodeEntry* pCurrentEntry = nullptr;
+    // The translation map with the six special entries (sign-on, sign-off,
+    // shut-down, next page and the two passbook updates), filled at start-up.
+    CHostCodeMap m_hostCodes;
+    const CHostCodeEntry* pCurrentEntry = nullptr;   // the entry of the exchange being built
+    // The override kind of the next request ('N', 'T' or 'S'): one engine per
+    // module, so one value per process.
+    char chOverrideKind = 'N';
     std::string strStation;
     PassbookDriver* pModulePassbook = nullptr;   // the module's; the engine takes it when it loads
     PassbookDriver* pPassbook = nullptr;
