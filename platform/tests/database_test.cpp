@@ -225,6 +225,32 @@ TEST_F(DatabaseTest, NamesThatLookLikeURIPartsStayNames) {
     EXPECT_EQ(tables.value(), std::vector<std::string>{"T"});
 }
 
+// A file whose HostCodes pages were damaged (found by the host_db fuzz
+// target): read without checking each page's cells, it gave 47 rows one time
+// and none the next, as what SQLite made of the damage depended on memory.
+TEST_F(DatabaseTest, ADamagedFileReadsTheSameEveryTime) {
+    const std::string path = std::string(CORVID_DATABASE_FIXTURES) + "/damaged_host.mdb";
+    std::string first;
+    for (int read = 0; read < 4; ++read) {
+        auto db = Database::open(path);
+        ASSERT_TRUE(db) << db.error().message;
+        auto rows = db.value().openTable("HostCodes", {{"strDescription", ColumnType::Text}}, {"nBankID", "nHostID"});
+        ASSERT_TRUE(rows) << rows.error().message;
+        std::string outcome;
+        while (true) {
+            auto more = rows.value().next();
+            if (!more) {
+                outcome = std::to_string(rows.value().rowNumber()) + " " + more.error().message;
+                EXPECT_TRUE(isDatabaseError(more.error(), DatabaseErrc::Corrupt)) << more.error().message;
+                break;
+            }
+            ASSERT_TRUE(more.value()) << "the damage went unseen";
+        }
+        if (read == 0) first = outcome;
+        EXPECT_EQ(outcome, first) << "read " << read;
+    }
+}
+
 TEST_F(DatabaseTest, ARecordsetOutlivesItsDatabaseAndRefusesMisreads) {
     std::optional<Recordset> rows;
     {
