@@ -1,6 +1,10 @@
 #include "host_app.h"
 
+#include "marten_strings.h"
+#include "module_binding.h"
 #include "offline_host.h"
+
+#include "platform/message_box.h"
 
 #include "platform/running_objects.h"
 #include "support/module_app_access.h"
@@ -19,19 +23,44 @@ CHostModuleApp::~CHostModuleApp() {
 }
 
 bool CHostModuleApp::initInstance() {
+    if (!BindServers()) return false;
+    StartEngine();
+    return true;
+}
+
+bool CHostModuleApp::BindServers() {
+    auto comm = BindServer("Plover.CommTarget", {kCommNotFound, kCommNotAnswering, kCommNotLoaded});
+    if (!comm) return false;
+    commDriver.Attach(std::move(comm->object));
+
+    auto passbook =
+        BindServer("SiskinSvr.PassbookTarget", {kPassbookNotFound, kPassbookNotAnswering, kPassbookNotLoaded});
+    if (!passbook) return false;
+    if (passbook->created) {
+        // Offered to the process, so that another module prints on the same
+        // printer; weakly, so that the printer goes when its last user does.
+        auto registered =
+            plat::registerActiveObject(passbook->classId, passbook->object.get(), plat::Registration::Weak);
+        if (registered) dwPassbookRegister = registered.value();
+        else plat::messageBox({"Error initializing passbook printer!", "Marten"});
+    }
+    passbookDriver.Attach(std::move(passbook->object));
+    return true;
+}
+
+void CHostModuleApp::StartEngine() {
     // Every profile read and write of the module from here on goes to the
     // teller application's configuration file.
     savedProfileName = profileName();
     setProfileName("Corvid.ini");
     bSimulation = getProfileInt("Settings", "Simulation", 0) != 0;
     if (pEngine) pEngine->LoadHostDatabase();
-    return true;
 }
 
 void CHostModuleApp::exitInstance() {
     setProfileName(savedProfileName);
     commDriver.Release();
-    passbookDriver.reset();
+    passbookDriver.Release();
     if (dwPassbookRegister != 0) {
         (void)plat::revokeActiveObject(dwPassbookRegister);
         dwPassbookRegister = 0;

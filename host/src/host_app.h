@@ -11,8 +11,8 @@
 
 #include "comm_driver.h"
 #include "host_callbacks.h"
+#include "passbook_driver.h"
 
-#include "platform/dispatch_ptr.h"
 #include "platform/module_app.h"
 
 #include <cstdint>
@@ -31,17 +31,27 @@ public:
     // built, before the loader can start the module.
     void SetEngine(COfflineHost& engine) { pEngine = &engine; }
 
+    // Binds the comm transport and the passbook printer, switches the profile
+    // to the teller application's file, reads the simulation switch and
+    // loads the host database. A server that cannot be bound refuses the
+    // start-up, so the module does not load.
     bool initInstance() override;
+    // The two halves of the start-up: binding the servers (false when one
+    // cannot be bound, after its message), then the rest. A test workstation
+    // that plays the teller application's process without the servers runs
+    // the second alone.
+    bool BindServers();
+    void StartEngine();
     void exitInstance() override;
 
     CommDriver& CommTransport() { return commDriver; }
-    plat::DispatchPtr& Passbook() { return passbookDriver; }
+    PassbookDriver& Passbook() { return passbookDriver; }
     CallbackTable& Callbacks() { return callbacks; }
     bool Simulation() const { return bSimulation; }
 
 private:
     CommDriver commDriver;
-    plat::DispatchPtr passbookDriver;
+    PassbookDriver passbookDriver;
     CallbackTable callbacks;
     COfflineHost* pEngine = nullptr;
     bool bSimulation = false;

@@ -14,4 +14,9 @@ void CallbackTable::NotifyOnLine(bool online) const {
     if (void* r = Get(kOnLineState)) reinterpret_cast<OnLineStateFn>(r)(online ? 1 : 0);
 }
 
+void* CallbackTable::MainMenu() const {
+    void* r = Get(kMenuHandle);
+    return r ? reinterpret_cast<MenuHandleFn>(r)() : nullptr;
+}
+
 }  // namespace marten

@@ -22,6 +22,7 @@ public:
     static constexpr int kCount = 7;
 
     using OnLineStateFn = void (*)(std::int32_t online);   // a BOOL
+    using MenuHandleFn = void* (*)();                       // the main menu's handle
 
     // Indexes outside 0..6 are ignored.
     void Set(int index, void* routine);
@@ -29,6 +30,8 @@ public:
     void Clear() { routines_.fill(nullptr); }
 
     void NotifyOnLine(bool online) const;
+    // The teller application's main menu, or nullptr when it gives none.
+    void* MainMenu() const;
 
 private:
     std::array<void*, kCount> routines_{};

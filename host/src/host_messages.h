@@ -37,20 +37,25 @@ public:
     CHostReply() { Clear(); }
     virtual ~CHostReply() = default;
 
-    virtual void Clear() { std::memset(data_, '0', sizeof data_); }
+    virtual void Clear() {
+        std::memset(data_, '0', kLength);
+        data_[kLength] = '\0';
+    }
     virtual bool IsLastPage() const { return data_[18] == 'L'; }
     virtual char* GetText() { return data_ + kTextOffset; }
     virtual char* GetData() { return data_; }
     virtual int GetLength() const { return kLength; }
     virtual plat::Currency GetAmount() const { return {}; }
     virtual char ReplyStatus() const { return data_[0]; }
-    virtual void WriteTo(std::FILE* file) const { std::fwrite(data_, 1, sizeof data_, file); }
+    virtual void WriteTo(std::FILE* file) const { std::fwrite(data_, 1, kLength, file); }
 
     const char* GetData() const { return data_; }
     void CopyFrom(const CHostReply& other) { std::memcpy(data_, other.data_, sizeof data_); }
 
 private:
-    char data_[kLength];
+    // The comm transport ends what it reads with a NUL after the length it
+    // was given: the position after the record is kept for it.
+    char data_[kLength + 1] = {};
 };
 
 }  // namespace marten

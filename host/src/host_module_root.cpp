@@ -6,7 +6,7 @@
 namespace marten {
 
 CHostModuleRoot::CHostModuleRoot()
-    : engine_(&app_.CommTransport(), &app_.Callbacks()),
+    : engine_(&app_.CommTransport(), &app_.Callbacks(), &app_.Passbook()),
       server_(app_) {
     app_.SetEngine(engine_);
     server_.addClass({kHostTargetProgId, *plat::ClassId::parse(kHostTargetClassId), [this] { return NewHostTarget(); }});

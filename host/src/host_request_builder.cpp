@@ -163,6 +163,12 @@ std::optional<CommDescription> BuildRequestHeader(CHostRequest& request, const R
     return CommDescription{in.pCurrentEntry->strDescription, OverrideKindCode(in.chOverrideKind)};
 }
 
+void BuildPassbookUpdateBody(CHostRequest& request, const TranRecord& rec) {
+    Put(Field(request, "############"), Field(rec, "szAccount").first(16).subspan(4));
+    Field(request, "B")[0] = 'N';
+    PutBookBalance(request, rec);
+}
+
 std::optional<CommDescription> BuildRequest(CHostRequest& request, RequestInputs& in) {
     std::optional<CommDescription> description = BuildRequestHeader(request, in);
     const TranRecord& rec = in.rec;

@@ -54,6 +54,11 @@ std::optional<CommDescription> BuildRequestHeader(CHostRequest& request, const R
 // answered, with the override kind as it was before it was consumed.
 std::optional<CommDescription> BuildRequest(CHostRequest& request, RequestInputs& in);
 
+// The body of a passbook update, on a header already built: the account (its
+// last twelve characters), the book present ('N'), and the passbook balance
+// with its sign as a posting sends it.
+void BuildPassbookUpdateBody(CHostRequest& request, const TranRecord& rec);
+
 // An amount field as the setters write it (12 characters of hundredths,
 // '0'-filled on the left, a '-' kept after the fill), read back; nothing when
 // the field holds anything else.

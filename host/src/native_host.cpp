@@ -1,6 +1,14 @@
 #include "native_host.h"
 
 #include "comm_driver.h"
+#include "host_code_load.h"
+#include "host_message_display.h"
+#include "host_reply_layout.h"
+#include "host_reply_parser.h"
+#include "host_request_layout.h"
+#include "settings.h"
+#include "simulation_replies.h"
+#include "tran_lookup.h"
 
 #include "platform/message_box.h"
 #include "platform/profile.h"
@@ -31,7 +39,8 @@ std::unique_ptr<T> allocateOrReport() {
 
 }  // namespace
 
-CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks) : COfflineHost(callbacks) {
+CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks, PassbookDriver* passbook)
+    : COfflineHost(callbacks), pModulePassbook(passbook) {
     strType = "Native Host";
     strVersion = "Version 2,1,0,5";
 
@@ -65,21 +74,6 @@ CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks) : COf
 
 CNativeHost::~CNativeHost() = default;
 
-void CNativeHost::Close() {
-    if (pComm) pComm->Close();
-    COfflineHost::Close();
-}
-
-std::int32_t CNativeHost::Open() {
-    // The login to the host's operating system comes with the host session;
-    // until then opening is the comm transport's alone, and without one the
-    // host stays off-line.
-    std::int16_t scratch = 0;
-    lStatus = pComm ? pComm->Open(FieldText(rec_.szHostLoginID), FieldText(rec_.szHostLoginPassword), &scratch)
-                    : kHostOffLine;
-    return COfflineHost::Open();
-}
-
 std::int32_t CNativeHost::Post() {
     // A command without a host code is never sent.
     if (!TranLookup()) return kHostNoCode;
@@ -87,10 +81,53 @@ std::int32_t CNativeHost::Post() {
 }
 
 bool CNativeHost::TranLookup() {
-    // The translation map is filled from the host database at start-up; until
-    // that is loaded no command has a host code.
-    pCurrentEntry = nullptr;
-    return false;
+    pCurrentEntry = LookupCommand(m_hostCodes, FieldText(rec_.szCommandID), m_trace);
+    return pCurrentEntry != nullptr;
+}
+
+RequestInputs CNativeHost::Inputs() const {
+    return RequestInputs{rec_,          pCurrentEntry,     rec_.lResponseTime, bSaturdayNoNextDay, bSundayNoNextDay,
+                         bDayTimeProcessorSetting, bHostFilesUpdated, chOverrideKind};
+}
+
+void CNativeHost::ShowCommDescription(const std::optional<CommDescription>& description) {
+    if (description) SetCommDescription(description->strDescription, description->nOverrideKind);
+}
+
+void CNativeHost::BuildRequestHeader() {
+    if (pRequest) ShowCommDescription(marten::BuildRequestHeader(*pRequest, Inputs()));
+}
+
+void CNativeHost::BuildRequest() {
+    if (!pRequest) return;
+    RequestInputs in = Inputs();
+    const std::optional<CommDescription> description = marten::BuildRequest(*pRequest, in);
+    chOverrideKind = in.chOverrideKind;   // an override goes with one request only
+    ShowCommDescription(description);
+}
+
+void CNativeHost::LoadHostDatabase() {
+    pPassbook = pModulePassbook;
+    bHostDatabaseReady = true;
+    const HostCodeLoad load = LoadHostCodes(support::HostDbPath(), InstallationSetting(), m_hostCodes);
+    if (!load.ok()) {
+        // What was read before the error stays; the host stays off-line.
+        m_trace.LineText(1, support::CTraceLog::kPlain, load.detail);
+        plat::messageBox({load.Message(), "Marten", plat::MessageIcon::Stop});
+        bHostDatabaseReady = false;
+    }
+    if (pComm) {
+        pComm->SetLegend(true, kRequestLegend);
+        pComm->SetLegend(false, kReplyLegend);
+    }
+    bSimulation = SimulationSetting();
+    if (bSimulation && pComm)
+        for (const SimReply& reply : SimulationReplies()) pComm->AddSimEvent(reply.nEvent, reply.strText);
+}
+
+std::int32_t CNativeHost::ShowHostMsg(CHostReply* reply) {
+    if (!reply) reply = pLastResponse.get();
+    return reply ? ShowHostReply(*reply) : kHostNoCode;
 }
 
 std::int32_t CNativeHost::ReadReply(char* buffer, std::int32_t length, std::int32_t) {
@@ -109,21 +146,14 @@ std::int32_t CNativeHost::SendRequest(const char* text, std::int32_t length) {
     return lStatus;
 }
 
-std::int32_t CNativeHost::GetStatus(std::int16_t which) {
-    if (bManualOffLine) return kHostOffLine;
-    if (pComm) {
-        std::int16_t scratch = 0;
-        lStatus = pComm->Status(&scratch);
-    }
-    return COfflineHost::GetStatus(which);
-}
-
 std::unique_ptr<CHostReply> CNativeHost::NewReply() { return std::make_unique<CHostReply>(); }
 
 std::unique_ptr<CHostRequest> CNativeHost::NewRequest() { return std::make_unique<CHostRequest>(); }
 
 std::int32_t CNativeHost::GetAccountLength() { return 16; }
 
-void CNativeHost::ParseAccept() {}
+void CNativeHost::ParseAccept() {
+    if (pReply) (void)marten::ParseAccept(*pReply, rec_);
+}
 
 }  // namespace marten

@@ -6,22 +6,26 @@
 // when it is constructed, which happens when the module loads.
 #pragma once
 
+#include "host_code_map.h"
+#include "host_request_builder.h"
 #include "offline_host.h"
 
 #include "support/trace_log.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace marten {
 
-class CHostCodeEntry;
+class PassbookDriver;
+struct HostLoginData;
 
 class CNativeHost : public COfflineHost {
 public:
     // comm: the module's comm transport driver (may be unbound, or none);
     // callbacks: the teller application's routines (or none).
-    CNativeHost(CommDriver* comm, const CallbackTable* callbacks);
+    CNativeHost(CommDriver* comm, const CallbackTable* callbacks, PassbookDriver* passbook = nullptr);
     ~CNativeHost() override;
 
     void Close() override;
@@ -31,6 +35,15 @@ public:
     std::int32_t ReadReply(char* buffer, std::int32_t length, std::int32_t unused) override;
     std::int32_t SendRequest(const char* text, std::int32_t length) override;
     std::int32_t GetStatus(std::int16_t which) override;
+    void GoOffLine() override;
+    std::int32_t Revive() override;
+    void TellerSignOff() override;
+    std::int32_t TellerSignOn(std::int32_t which) override;
+    void BuildRequestHeader() override;
+    void BuildRequest() override;
+    void LoadHostDatabase() override;
+    void PbUpdate() override;
+    std::int32_t ShowHostMsg(CHostReply* reply) override;
     std::unique_ptr<CHostReply> NewReply() override;
     std::unique_ptr<CHostRequest> NewRequest() override;
 
@@ -44,8 +57,21 @@ public:
     bool SundayNoNextDay() const { return bSundayNoNextDay; }
     const std::string& Station() const { return strStation; }
     support::CTraceLog& Trace() { return m_trace; }
+    bool HostDatabaseReady() const { return bHostDatabaseReady; }
+    const CHostCodeMap& HostCodes() const { return m_hostCodes; }
+    const CHostRequest* Request() const { return pRequest.get(); }
 
 private:
+    // The session (native_session.cpp).
+    std::int32_t OpenTelnet(HostLoginData& login);
+    std::int32_t LogIn(const HostLoginData& login);
+    void AskWhetherHostFilesAreUpdated();
+    // The passbook update and posting (native_exchanges.cpp).
+    void PutSimEvent(CHostReply& reply, std::int16_t event);
+    void PrintPassbookPage(const CHostReply& reply);
+    void ShowCommDescription(const std::optional<CommDescription>& description);
+    RequestInputs Inputs() const;
+
     std::int32_t lLogLevel = 0;
     bool bLogNextTran = false;
     bool bShowHostAccept = true;
@@ -58,17 +84,22 @@ private:
     char szInquiryArea[42];
     std::int16_t nSimEvent = 0;
     bool bSimulation = false;
+    // Set once the comm transport answered an open with a code the engine
+    // does not know; no login is tried again while the module is loaded.
+    bool bLoginSetupFailed = false;
     char szPassbookLine[22] = {};
     bool bLineNegative = false;
     plat::Currency curPassbookBalance{};
-    CHostCodeEntry* pSignOff = nullptr;
-    CHostCodeEntry* pSignOn = nullptr;
-    CHostCodeEntry* pShutDown = nullptr;
-    CHostCodeEntry* pNextPage = nullptr;
-    CHostCodeEntry* pPassbookUpdate = nullptr;
-    CHostCodeEntry* pCDPassbookUpdate = nullptr;
-    CHostCodeEntry* pCurrentEntry = nullptr;
+    // The translation map with the six special entries (sign-on, sign-off,
+    // shut-down, next page and the two passbook updates), filled at start-up.
+    CHostCodeMap m_hostCodes;
+    const CHostCodeEntry* pCurrentEntry = nullptr;   // the entry of the exchange being built
+    // The override kind of the next request ('N', 'T' or 'S'): one engine per
+    // module, so one value per process.
+    char chOverrideKind = 'N';
     std::string strStation;
+    PassbookDriver* pModulePassbook = nullptr;   // the module's; the engine takes it when it loads
+    PassbookDriver* pPassbook = nullptr;
     support::CTraceLog m_trace;
 };
 

@@ -5,14 +5,25 @@
 #include "record_conversions.h"
 #include "settings.h"
 
+#include "platform/menu.h"
+
 namespace marten {
 
 COfflineHost::COfflineHost(const CallbackTable* callbacks) : pCallbacks(callbacks) {}
 COfflineHost::~COfflineHost() = default;
 
 void COfflineHost::ShowOnLineState(bool online, const char* itemText) {
+    SetOnLineItem(itemText);
     if (pCallbacks) pCallbacks->NotifyOnLine(online);
+}
+
+void COfflineHost::SetOnLineItem(const char* itemText) {
     strOnLineItem = itemText;
+    // The item is found by its command in the teller application's sixth
+    // menu; a menu that is not there is no error: nothing is shown then.
+    if (!pCallbacks) return;
+    plat::Menu* bar = plat::Menu::fromHandle(pCallbacks->MainMenu());
+    if (plat::Menu* menu = bar ? bar->subMenu(kOnLineMenuPosition) : nullptr) menu->setItemText(kOnLineItem, itemText);
 }
 
 void COfflineHost::Close() {

@@ -34,7 +34,10 @@ enum HostStatus : std::int32_t {
     kHostModify = -13,
 };
 
-// The on-line menu entry's two texts.
+// The teller application's on-line menu item: its command, the menu-bar
+// position of the menu that holds it, and its two texts.
+inline constexpr int kOnLineItem = 1441;
+inline constexpr int kOnLineMenuPosition = 5;
 inline constexpr const char* kActivateOnLine = "Activate &On-Line";
 inline constexpr const char* kGoOffLine = "&X Off-Line";
 
@@ -102,6 +105,8 @@ protected:
     // Tells the teller application whether the host is on-line (its on-line
     // state callback) and sets the on-line menu entry's text.
     void ShowOnLineState(bool online, const char* itemText);
+    // Sets the on-line menu entry's text alone.
+    void SetOnLineItem(const char* itemText);
 
     const CallbackTable* pCallbacks;
     TranRecord rec_;

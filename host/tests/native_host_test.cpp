@@ -164,15 +164,5 @@ TEST_F(NativeHostTest, ACommandWithoutAHostCodeIsNeverSent) {
     EXPECT_TRUE(fake.calls.empty());
 }
 
-TEST_F(NativeHostTest, OpenHandsTheHostLoginToTheTransport) {
-    CNativeHost host(&driver, nullptr);
-    std::memcpy(host.Record().szHostLoginID, "teller7", 8);
-    EXPECT_EQ(host.Open(), 0);
-    ASSERT_EQ(fake.calls.size(), 1u);
-    EXPECT_EQ(fake.calls[0].dispid, 1);
-    EXPECT_EQ(fake.text(0, 0), "teller7");
-    EXPECT_EQ(host.OnLineItemText(), "&X Off-Line");
-}
-
 }  // namespace
 }  // namespace marten

@@ -48,8 +48,9 @@ const TestWorkstation& Workstation() {
         setenv("CORVID_WINDOWS_DIR", w.windowsDir.c_str(), 1);
         std::filesystem::current_path(w.productDir);
         // As a module load and start-up do: the application object records the
-        // product directory, then switches its profile to Corvid.ini.
-        builtRoot().App().initInstance();
+        // product directory, then switches its profile to Corvid.ini. The
+        // servers are not bound: the tests that need them load the module.
+        builtRoot().App().StartEngine();
         return w;
     }();
     return ws;

@@ -1,0 +1,149 @@
+// The engine's own exchanges: the teller's sign-on and sign-off and the
+// passbook update, against a scripted host and a recording printer.
+#include "host_session_fixture.h"
+
+#include <cstring>
+#include <string>
+
+namespace marten {
+namespace {
+
+using testing::HostSession;
+
+// A reply record: kind, ten balance digits and a sign, the time, the page
+// flag, then the text; padded with '0's to the record's length as a host
+// leaves it.
+std::string Reply(char kind, const std::string& rest) {
+    std::string r = std::string(1, kind) + rest;
+    r.resize(CHostReply::kLength, ' ');
+    return r;
+}
+
+// A passbook page of the given lines (22 characters each) and page flag.
+std::string PassbookPage(char flag, const std::vector<std::string>& lines) {
+    char count[3];
+    std::snprintf(count, sizeof count, "%02zu", lines.size());
+    std::string text = "0000087498 124341" + std::string(1, flag) + count;
+    for (const std::string& l : lines) text += l;
+    return Reply('P', text + "~E");
+}
+
+class Exchanges : public HostSession {
+protected:
+    // On-line as a teller with an ID and a journal sequence.
+    void SignedOnTeller(const char* teller = "0042") {
+        LogsIn();
+        ASSERT_EQ(Engine().Open(), 0);
+        host.sent.clear();
+        std::memcpy(Engine().Record().szTellerID, teller, 4);
+        std::memcpy(Engine().Record().szJnlSequence, "0001", 4);
+    }
+};
+
+TEST_F(Exchanges, SignOnSendsTheSignOnCodeAndSettlesTheReply) {
+    struct Case {
+        const char* what;
+        const char* teller;
+        std::string reply;
+        std::int32_t result;
+        std::size_t requests;
+        std::size_t boxes;
+    };
+    const Case cases[] = {
+        {"accepted", "0042", Reply('A', "0000000000 hhmmssLSignon Complete ~E"), 0, 1, 0},
+        {"refused: the host's message is shown", "0042", Reply('R', "0000000000 091435L  Not authorised ~E"), 1,
+         1, 1},
+        {"teller 0000: nothing to sign on", "0000", "", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        host.Reset();
+        boxes.clear();
+        RecordBoxes();
+        SignedOnTeller(c.teller);
+        if (!c.reply.empty()) host.reads.push_back({c.reply});
+        EXPECT_EQ(Engine().TellerSignOn(42), c.result);
+        ASSERT_EQ(host.sent.size(), c.requests);
+        if (c.requests) {
+            EXPECT_EQ(host.sent[0].substr(0, 9), "CORVD0001");
+        }
+        EXPECT_EQ(boxes.size(), c.boxes);
+    }
+}
+
+TEST_F(Exchanges, SignOffSignsOffThenShutsDownAndCloses) {
+    SignedOnTeller();
+    host.reads.push_back({Reply('A', "0000000000 hhmmssLSignoff Complete ~E")});
+    Engine().TellerSignOff();
+    EXPECT_EQ(host.codes(), (std::vector<std::string>{"0002", "0003"}));
+    EXPECT_EQ(host.markers.size(), 4u);   // the login's three and the sign-off's: none after the shut-down
+    EXPECT_EQ(host.closes, 1);
+    EXPECT_EQ(Engine().LastStatus(), -2);
+}
+
+TEST_F(Exchanges, APassbookUpdateOfTwoPagesPrintsEveryLineAndFinishesOnce) {
+    SignedOnTeller();
+    std::memcpy(Engine().Record().szAccount, "0000001234567890", 16);
+    std::memcpy(Engine().Record().szPbBalance, "00000-123456", 12);
+    host.reads.push_back({PassbookPage('M', {"D01111201910000125000 ", "W01121205910000020000 "})});
+    host.reads.push_back({PassbookPage('L', {"I01130103920000000412 ", "W01120110920000002000-"})});
+    Engine().PbUpdate();
+    EXPECT_EQ(host.codes(), (std::vector<std::string>{"1500", "0099"}));
+    const std::string& first = host.sent[0];
+    EXPECT_EQ(first.substr(48, 12), "001234567890");
+    EXPECT_EQ(first[11], 'N');
+    EXPECT_EQ(first.substr(110, 11), "0000123456-");
+    ASSERT_EQ(printed.lines.size(), 4u);
+    EXPECT_EQ(printed.finishes, 1);
+    EXPECT_EQ(printed.lines[0].code, 111);
+    EXPECT_EQ(printed.lines[0].kind, 'D');
+    EXPECT_EQ(printed.lines[0].amount, plat::Currency::fromUnits(1250'0000));
+    EXPECT_TRUE(printed.lines[3].negative);
+    // The balance handed with each line runs on from the lines before it.
+    EXPECT_EQ(printed.lines[1].balance, plat::Currency::fromUnits(1250'0000));
+    EXPECT_EQ(printed.lines[2].balance, plat::Currency::fromUnits(1050'0000));
+}
+
+TEST_F(Exchanges, APassbookOtherThanSavingsUsesTheCertificateUpdate) {
+    SignedOnTeller();
+    Engine().Record().chPBType = 'C';
+    host.reads.push_back({PassbookPage('L', {})});
+    Engine().PbUpdate();
+    EXPECT_EQ(host.codes(), std::vector<std::string>{"1501"});
+    EXPECT_EQ(printed.finishes, 1);
+    EXPECT_TRUE(printed.lines.empty());
+}
+
+TEST_F(Exchanges, AFullLengthReplyFitsTheReplyRecord) {
+    // The transport ends what it reads with a NUL after the length it was
+    // given; a reply of the record's whole length must not write past it.
+    SignedOnTeller();
+    std::string reply = Reply('A', "0000000000 hhmmssLSignon Complete ");
+    reply.replace(reply.size() - 2, 2, "~E");
+    host.reads.push_back({reply});
+    EXPECT_EQ(Engine().TellerSignOn(42), 0);
+}
+
+TEST_F(Exchanges, InSimulationTheReadAsksForItsCannedReply) {
+    testing::WriteSetting("Corvid.ini", "Simulation", "1");
+    host.reads.push_back({Reply('A', "0000000000 hhmmssLSignon Complete ~E")});
+    Engine();
+    EXPECT_EQ(host.simEvents.size(), 17u);
+    std::memcpy(Engine().Record().szTellerID, "0042", 4);
+    std::memcpy(Engine().Record().szJnlSequence, "0001", 4);
+    ASSERT_EQ(Engine().Open(), 0);
+    EXPECT_EQ(Engine().TellerSignOn(42), 0);
+    ASSERT_FALSE(host.readEvents.empty());
+    EXPECT_EQ(host.readEvents.back(), 1);
+
+    host.reads.push_back({PassbookPage('M', {"D01111201910000125000 "})});
+    host.reads.push_back({PassbookPage('L', {"W01121205910000020000 "})});
+    host.readEvents.clear();
+    Engine().PbUpdate();
+    EXPECT_EQ(host.readEvents, (std::vector<std::int16_t>{22, 23}));
+    EXPECT_EQ(printed.finishes, 1);
+}
+
+}  // namespace
+}  // namespace marten

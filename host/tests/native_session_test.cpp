@@ -1,0 +1,136 @@
+// The host session: the engine opens the line, logs in to the host's
+// operating system through the comm transport, and goes off-line and back.
+#include "host_session_fixture.h"
+
+#include "platform/clock.h"
+
+namespace marten {
+namespace {
+
+using testing::HostSession;
+
+constexpr const char* kLoginFailed =
+    "Couldn't log in to host operating system.\n\nPlease have your system administrator check your host user ID & "
+    "password.";
+
+TEST_F(HostSession, TheLoginDialogueFollowsWhatTheHostAsks) {
+    struct Case {
+        const char* what;
+        std::vector<testing::ScriptedHost::Read> reads;
+        std::int32_t result;
+        std::vector<std::string> sent;
+        bool refused;   // the login-failed message and a closed line
+    };
+    const Case cases[] = {
+        {"a password, then the host is ready", {{"login: "}, {"Password: "}, {"hostsim ready~E"}}, 0,
+         {"teller1", "s3cret-pw"}, false},
+        {"a wrong password", {{"login: "}, {"Password: "}, {"\r\nLogin incorrect\r\nlogin: "}}, -2,
+         {"teller1", "s3cret-pw"}, true},
+        {"no password asked", {{"login: "}, {"welcome~E"}}, 0, {"teller1"}, false},
+        {"a line that drops at the prompt", {{"log", -2}}, -2, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        host.Reset();
+        boxes.clear();
+        RecordBoxes();
+        host.reads.assign(c.reads.begin(), c.reads.end());
+        EXPECT_EQ(Engine().Open(), c.result);
+        EXPECT_EQ(host.opened, std::vector<std::string>{"teller1:s3cret-pw"});
+        EXPECT_EQ(host.sent, c.sent);
+        EXPECT_EQ(boxes.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(boxes[0].text, kLoginFailed);
+            EXPECT_EQ(boxes[0].icon, plat::MessageIcon::Stop);
+            EXPECT_EQ(host.closes, 1);
+        }
+        EXPECT_EQ(Engine().OnLineItemText(), c.result == 0 ? "&X Off-Line" : "Activate &On-Line");
+    }
+    // The first read waits for the prompt; the next for the password prompt,
+    // the ready marker or a failure text; after the password for the last two.
+    ASSERT_GE(host.markers.size(), 1u);
+    engine.reset();
+    host.Reset();
+    LogsIn();
+    ASSERT_EQ(Engine().Open(), 0);
+    EXPECT_EQ(host.markers, (std::vector<std::string>{"ogin:", "assword:^~E^ailed login^ogin incorrect",
+                                                       "~E^ailed login^ogin incorrect"}));
+}
+
+TEST_F(HostSession, MissingLoginDataAreAskedForBeforeTheLineIsOpened) {
+    SaveLogin("", "s3cret-pw", "ailed login^ogin incorrect");
+    script("on caption \"Unix Login Data\"\n  press \"Cancel\"\n");
+    EXPECT_EQ(Engine().Open(), -2);
+    EXPECT_TRUE(host.opened.empty());
+    EXPECT_EQ(ReadLoginData().userId, "");   // Cancel wrote nothing
+
+    engine.reset();
+    script("on caption \"Unix Login Data\"\n  focus 1004\n  type \"teller9\"\n  press \"OK\"\n");
+    LogsIn();
+    EXPECT_EQ(Engine().Open(), 0);
+    EXPECT_EQ(host.opened, std::vector<std::string>{"teller9:s3cret-pw"});
+    EXPECT_EQ(ReadLoginData().userId, "teller9");
+}
+
+TEST_F(HostSession, ACodeTheEngineDoesNotKnowStopsFurtherLogins) {
+    host.openAnswer = 7;
+    EXPECT_EQ(Engine().Open(), -2);
+    EXPECT_EQ(host.opened.size(), 1u);
+    host.openAnswer = 0;
+    LogsIn();
+    EXPECT_EQ(Engine().Open(), -2);
+    EXPECT_EQ(host.opened.size(), 1u);   // not tried again
+}
+
+TEST_F(HostSession, WithoutTheHostDatabaseTheHostIsNeverContacted) {
+    testing::RemoveFile(support::HostDbPath());
+    RecordBoxes();
+    EXPECT_EQ(Engine().Open(), -2);
+    EXPECT_EQ(Engine().Revive(), -2);
+    EXPECT_TRUE(host.opened.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("host.mdb could not be found"), std::string::npos);
+    // The legends go to the transport all the same.
+    engine.reset();
+    host.legends.clear();
+    CNativeHost again(&comm, &callbacks, &printer);
+    again.LoadHostDatabase();
+    EXPECT_EQ(host.legends.size(), 2u);
+}
+
+TEST_F(HostSession, OffLineByTheTellerAndBackAgain) {
+    LogsIn();
+    ASSERT_EQ(Engine().Open(), 0);
+    Engine().GoOffLine();
+    EXPECT_EQ(Engine().OnLineItemText(), "Activate &On-Line");
+    EXPECT_EQ(Engine().GetStatus(0), -2);
+    EXPECT_EQ(host.statusCalls, 0);   // the teller's off-line is not asked of the line
+    LogsIn();
+    EXPECT_EQ(Engine().Revive(), 0);
+    EXPECT_EQ(Engine().OnLineItemText(), "&X Off-Line");
+    EXPECT_EQ(Engine().GetStatus(0), 0);
+    EXPECT_EQ(host.statusCalls, 1);
+}
+
+TEST_F(HostSession, TheHostFilesQuestionComesFromThreeInTheAfternoon) {
+    testing::WriteSetting(support::BankIniPath(), "Day Time Processor", "1");
+    plat::ManualClock clock;
+    plat::setClock(&clock);
+    for (int hour : {14, 15}) {
+        SCOPED_TRACE(hour);
+        clock.setNow({2026, 12, 22, hour, 59, 0, 0, 3});
+        engine.reset();
+        boxes.clear();
+        RecordBoxes();
+        LogsIn();
+        (void)Engine().Open();
+        const bool asked = !boxes.empty() && boxes.back().text == "Have customer host files been updated today?";
+        EXPECT_EQ(asked, hour == 15);
+    }
+    plat::setClock(nullptr);
+    testing::RemoveFile(support::BankIniPath());
+}
+
+}  // namespace
+}  // namespace marten

@@ -1,0 +1,127 @@
+// Test fixture pieces for the engine's exchanges: a comm transport that plays
+// a host from a script (what Open answers, the text of each Read, in order)
+// and records what was sent, and a passbook printer that records its calls.
+#pragma once
+
+#include "comm_driver.h"
+#include "passbook_driver.h"
+
+#include "interfaces/comm_members.h"
+#include "interfaces/passbook_members.h"
+#include "platform/dispatch.h"
+#include "platform/variant.h"
+
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace marten::testing {
+
+class ScriptedHost : public plat::Dispatch {
+public:
+    struct Read {
+        std::string text;          // copied into the caller's buffer
+        std::int32_t answer = 0;   // what Read returns
+    };
+    std::int32_t openAnswer = 0;
+    std::deque<Read> reads;        // one per Read call; none left: the read fails with -2
+    std::vector<std::string> sent;
+    std::vector<std::string> markers;   // the end markers of each read
+    std::vector<std::string> opened;    // "user:password" of each Open
+    int closes = 0;
+    int statusCalls = 0;
+    std::int32_t statusAnswer = 0;
+    std::vector<std::pair<std::int16_t, std::string>> simEvents;
+    std::vector<std::string> legends;
+    std::vector<std::int16_t> readEvents;   // the first two bytes of each read's buffer, as a short
+
+    // Back to a host that has seen nothing.
+    void Reset() {
+        openAnswer = statusAnswer = 0;
+        closes = statusCalls = 0;
+        for (auto* v : {&sent, &markers, &opened, &legends}) v->clear();
+        reads.clear();
+        simEvents.clear();
+        readEvents.clear();
+    }
+
+    std::string_view className() const override { return "ScriptedHost"; }
+    std::span<const plat::MemberInfo> members() const override { return {}; }
+
+    plat::Status invoke(plat::DispId dispid, plat::InvokeKind, std::span<plat::Variant> args, plat::Variant* result,
+                        plat::ErrorInfo*) override {
+        std::int32_t answer = 0;
+        switch (dispid) {
+        case comm::kOpen: opened.push_back(text(args[0]) + ":" + text(args[1])); answer = openAnswer; break;
+        case comm::kSend: sent.push_back(text(args[0])); break;
+        case comm::kStatus: ++statusCalls; answer = statusAnswer; break;
+        case comm::kClose: ++closes; break;
+        case comm::kRead: answer = read(args); break;
+        case comm::kAddSimEvent: simEvents.emplace_back(*args[0].get<std::int16_t>(), text(args[1])); break;
+        case comm::kSetLegend: legends.push_back(text(args[1])); break;
+        default: break;
+        }
+        if (result) *result = plat::Variant(answer);
+        return plat::Status::Ok;
+    }
+
+    // The sent requests' host codes (positions 5 to 8).
+    std::vector<std::string> codes() const {
+        std::vector<std::string> out;
+        for (const std::string& s : sent)
+            if (s.size() >= 9) out.push_back(s.substr(5, 4));
+        return out;
+    }
+
+private:
+    static std::string text(const plat::Variant& v) {
+        const plat::AutoString* s = v.get<plat::AutoString>();
+        return s ? s->toAnsi() : std::string();
+    }
+    std::int32_t read(std::span<plat::Variant> args) {
+        char* buffer = static_cast<char*>(args[0].get<plat::Address>()->pointer);
+        const auto length = static_cast<std::size_t>(*args[1].get<std::int16_t>());
+        std::int16_t event = 0;
+        std::memcpy(&event, buffer, sizeof event);
+        readEvents.push_back(event);
+        const plat::AutoString* const* marker = args[5].get<plat::AutoString*>();
+        markers.push_back(marker && *marker ? (*marker)->toAnsi() : std::string());
+        if (reads.empty()) return -2;
+        Read next = reads.front();
+        reads.pop_front();
+        // As Plover does: at most length bytes of the text, then a NUL.
+        const std::size_t n = std::min(next.text.size(), length);
+        std::memcpy(buffer, next.text.data(), n);
+        buffer[n] = '\0';
+        return next.answer;
+    }
+};
+
+class RecordingPrinter : public plat::Dispatch {
+public:
+    struct Line {
+        std::int16_t code;
+        plat::Date date;
+        plat::Currency balance;
+        plat::Currency amount;
+        char kind;
+        bool negative;
+    };
+    std::vector<Line> lines;
+    int finishes = 0;
+
+    std::string_view className() const override { return "RecordingPrinter"; }
+    std::span<const plat::MemberInfo> members() const override { return {}; }
+    plat::Status invoke(plat::DispId dispid, plat::InvokeKind, std::span<plat::Variant> args, plat::Variant*,
+                        plat::ErrorInfo*) override {
+        if (dispid == passbook::kFinishPrint) ++finishes;
+        if (dispid == passbook::kPrintLine)
+            lines.push_back({*args[0].get<std::int16_t>(), *args[1].get<plat::Date>(), *args[2].get<plat::Currency>(),
+                             *args[3].get<plat::Currency>(), static_cast<char>(*args[4].get<std::int16_t>()),
+                             static_cast<bool>(*args[5].get<plat::Bool>())});
+        return plat::Status::Ok;
+    }
+};
+
+}  // namespace marten::testing
