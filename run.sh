@@ -3,7 +3,9 @@
 #
 #   ./run.sh test    install what is missing, build, run every test (also
 #                    under AddressSanitizer and UndefinedBehaviorSanitizer)
-#   ./run.sh demo    install what is missing, build what the demo runs, run it
+#   ./run.sh demo [--sim]
+#                    install what is missing, build what the demo runs, run a
+#                    teller session over Telnet to hostsim (--sim: without a host)
 #   ./run.sh fuzz [SECONDS]
 #                    build the fuzz targets with clang and run each for
 #                    SECONDS (default 60); fails on a finding
@@ -131,7 +133,7 @@ build() {
 
 # What the demo runs: tellerctl and the module it drives (which brings regsvr,
 # to register it). The tests and benchmarks are left to ./run.sh test.
-DEMO_TARGETS=(tellerctl Marten)
+DEMO_TARGETS=(tellerctl Marten Plover SiskinSvr hostsim sample_host_db)
 
 run_tests() {
   local preset=$1
@@ -142,16 +144,19 @@ run_tests() {
 demo() {
   # The demo runs on embedded defaults in a scratch workstation of its own:
   # its Windows directory and product directory live in build/demo.
-  local root=build/demo
+  demo_session "$@"
+  local root=build/demo/conversions
   rm -rf "$root"
   mkdir -p "$root/windows" "$root/product"
+  cp build/data/host.mdb "$root/product/host.mdb"
   (
     cd "$root/product"
     export CORVID_WINDOWS_DIR="$PWD/../windows"
-    echo "== a teller session: the record conversions =="
-    ../../bin/tellerctl --script ../../../data/demo/conversions.tellerctl
+    echo
+    echo "== the record conversions: what Marten does with what the teller application hands over =="
+    ../../../bin/tellerctl --script ../../../../data/demo/conversions.tellerctl
     echo "== bad input: each call is refused with a reason =="
-    if ../../bin/tellerctl --script ../../../data/demo/bad-input.tellerctl; then
+    if ../../../bin/tellerctl --script ../../../../data/demo/bad-input.tellerctl; then
       echo "tellerctl accepted bad input" >&2
       exit 1
     fi
@@ -163,6 +168,8 @@ demo() {
 . scripts/fuzz.sh
 # shellcheck source=scripts/fresh.sh
 . scripts/fresh.sh
+# shellcheck source=scripts/demo.sh
+. scripts/demo.sh
 
 command=${1:-}
 case "$command" in
@@ -178,7 +185,7 @@ case "$command" in
   demo)
     install_missing
     build default "${DEMO_TARGETS[@]}"
-    demo
+    demo "${@:2}"
     ;;
   bench)
     install_missing

@@ -1,0 +1,111 @@
+# Sourced by run.sh: ./run.sh demo [--sim], a teller's session end to end on
+# a scratch workstation in build/demo. See docs/tools/demo.md.
+
+DEMO_ROOT=build/demo
+DEMO_USER=teller
+# The demo host's login: a sample workstation's, written where hostsim and
+# Marten read it, never on a command line.
+DEMO_PASSWORD=demo-pass-4711
+
+# The workstation: its Windows directory (the teller application's settings),
+# its product directory (the site data, the trace) and the sample host.mdb.
+demo_workstation() {
+  local sim=$1
+  rm -rf "$DEMO_ROOT"
+  mkdir -p "$DEMO_ROOT/windows" "$DEMO_ROOT/product"
+  cp build/data/host.mdb "$DEMO_ROOT/product/host.mdb"
+  {
+    echo "[Settings]"
+    echo "Corvid Path=$PWD/$DEMO_ROOT/product"
+    echo "Simulation=$sim"
+    echo "Station=demo"
+    echo "HostID=$DEMO_USER"
+    echo "Pwd=$DEMO_PASSWORD"
+  } > "$DEMO_ROOT/windows/corvid.ini"
+  # Full traces of both modules, into one file in the product directory.
+  printf '[Settings]\nHost Logging=2\nVerbosity=4\n' > "$DEMO_ROOT/product/viriza.ini"
+  printf '[Settings]\nStation=demo\n' > "$DEMO_ROOT/product/CORVID.INI"
+}
+
+# Starts hostsim on a free loopback port with the login; sets DEMO_HOSTSIM_PID
+# and writes PLOVER.INI.
+demo_start_host() {
+  local login="$DEMO_ROOT/hostsim-login" out="$DEMO_ROOT/hostsim.out"
+  (umask 077 && printf '%s:%s\n' "$DEMO_USER" "$DEMO_PASSWORD" > "$login")
+  build/bin/hostsim --listen 127.0.0.1:0 --login-file "$login" --rules data/hostsim/rules.txt \
+    --request-log "$DEMO_ROOT/requests.log" --log "$DEMO_ROOT/hostsim.log" > "$out" 2>&1 &
+  DEMO_HOSTSIM_PID=$!
+  local port="" i
+  for i in $(seq 50); do
+    port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$out" 2>/dev/null | head -n 1)
+    [ -n "$port" ] && break
+    sleep 0.1
+  done
+  if [ -z "$port" ]; then
+    echo "demo: hostsim did not start:" >&2
+    cat "$out" >&2
+    return 1
+  fi
+  printf '[Comm Transport]\nHost Name=127.0.0.1:%s\n' "$port" > "$DEMO_ROOT/windows/PLOVER.INI"
+  echo "hostsim listens on 127.0.0.1:$port (user \"$DEMO_USER\", the password in $login)"
+}
+
+# What the session did, in words, from tellerctl's JSON lines.
+demo_account() {
+  local results=$1
+  local passbook_lines finishes
+  passbook_lines=$(grep -c '"call":"PrintLine"' "$DEMO_ROOT/product/passbook.jsonl" 2>/dev/null || true)
+  finishes=$(grep -c '"call":"FinishPrint"' "$DEMO_ROOT/product/passbook.jsonl" 2>/dev/null || true)
+  echo
+  echo "== what happened =="
+  grep -E '"echo"|"member":"(Open|TellerSignOn|GetStatus)"|"callback":"online"' "$results" \
+    | sed -e 's/^{"echo":"\(.*\)"}$/- \1/' -e 's/^{/    {/'
+  echo "- the teller application's on-line menu item read, in turn:"
+  grep -o '"event":"menu-item","item":1441,"text":"[^"]*"' "$DEMO_ROOT/transcript.jsonl" \
+    | sed 's/.*"text":"\(.*\)"/    \1/' | uniq
+  echo "- the passbook printer was handed ${passbook_lines:-0} lines and finished ${finishes:-0} page(s)"
+  echo
+  echo "== where to look =="
+  echo "  the passbook page:    $DEMO_ROOT/product/passbook.txt"
+  echo "  the passbook log:     $DEMO_ROOT/product/passbook.jsonl"
+  echo "  the traces:           $DEMO_ROOT/product/demo.log (Plover and Marten, station \"demo\")"
+  echo "  the transcript:       $DEMO_ROOT/transcript.jsonl (windows, message boxes, menu items)"
+  echo "  tellerctl's answers:  $results (what it said of each window: $DEMO_ROOT/tellerctl.err)"
+  if [ -f "$DEMO_ROOT/requests.log" ]; then
+    echo "  what the host got:    $DEMO_ROOT/requests.log (hostsim's request log), $DEMO_ROOT/hostsim.log"
+  fi
+}
+
+demo_session() {
+  local sim=0 label="over Telnet to hostsim, with the login"
+  if [ "${1:-}" = "--sim" ]; then sim=1; label="in simulation: no host, the canned replies"; fi
+  demo_workstation "$sim"
+  DEMO_HOSTSIM_PID=
+  if [ "$sim" = 0 ]; then demo_start_host || return 1; fi
+  echo "== a teller session $label =="
+  local status=0 results="$DEMO_ROOT/results.jsonl"
+  (
+    cd "$DEMO_ROOT/product"
+    export CORVID_WINDOWS_DIR="$PWD/../windows"
+    export CORVID_SECRET_KEY="$PWD/../secret.key"
+    ../../bin/tellerctl --timeout 120 --transcript ../transcript.jsonl \
+      --script ../../../data/demo/teller-session.tellerctl 2> ../tellerctl.err
+  ) > "$results" || status=$?
+  if [ -n "$DEMO_HOSTSIM_PID" ]; then kill "$DEMO_HOSTSIM_PID" 2>/dev/null; wait "$DEMO_HOSTSIM_PID" 2>/dev/null || true; fi
+  cat "$results"
+  if [ -f "$DEMO_ROOT/product/passbook.txt" ]; then
+    echo
+    echo "== the passbook page =="
+    cat "$DEMO_ROOT/product/passbook.txt"
+  fi
+  demo_account "$results"
+  if [ "$status" != 0 ]; then
+    echo "demo: tellerctl failed (exit status $status)" >&2
+    return 1
+  fi
+  if ! grep -q '"member":"TellerSignOn","dispid":13,"result":0' "$results" \
+     || ! grep -q '"call":"FinishPrint"' "$DEMO_ROOT/product/passbook.jsonl" 2>/dev/null; then
+    echo "demo: the session did not sign on and print the passbook" >&2
+    return 1
+  fi
+}
