@@ -1,0 +1,165 @@
+// A teller's session end to end, as the teller application runs it:
+// tellerctl drives "Marten.HostTarget", which binds Plover and the passbook
+// stand-in, logs in to hostsim over Telnet, signs the teller on, prints a
+// two-page passbook and signs off. Every log the system has is on, and none
+// of the files the run wrote may hold the host password.
+#include "shell_run.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPassword = "Pw-7f3q!x9";
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class TellerSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/teller-session-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        fs::create_directories(dir_ / "windows");
+        fs::create_directories(dir_ / "product");
+        fs::copy_file(CORVID_SAMPLE_HOST_DB, dir_ / "product/host.mdb");
+        // The host's own copy of the login, the only file that may hold it.
+        const fs::path login = dir_ / "hostsim-login";
+        {
+            std::ofstream(login) << "teller:" << kPassword << "\n";
+        }
+        fs::permissions(login, fs::perms::owner_read | fs::perms::owner_write);
+        int out[2];
+        ASSERT_EQ(pipe(out), 0);
+        pid_ = fork();
+        if (pid_ == 0) {
+            dup2(out[1], 1);
+            int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 2);
+            const std::string log = (dir_ / "hostsim.log").string(), requests = (dir_ / "requests.log").string();
+            execl(CORVID_HOSTSIM, "hostsim", "--listen", "127.0.0.1:0", "--login-file", login.c_str(), "--rules",
+                  CORVID_SOURCE_DIR "/data/hostsim/rules.txt", "--log", log.c_str(), "--request-log",
+                  requests.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(out[1]);
+        char line[128] = {};
+        std::size_t n = 0;
+        while (n < sizeof line - 1 && read(out[0], line + n, 1) == 1 && line[n] != '\n') ++n;
+        close(out[0]);
+        const char* colon = std::strrchr(line, ':');
+        ASSERT_NE(colon, nullptr) << "hostsim did not say where it listens";
+        std::ofstream(dir_ / "windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:" << (colon + 1) << "\n";
+        // Every log on: both modules' full traces, the transaction log.
+        std::ofstream(dir_ / "product/viriza.ini") << "[Settings]\nHost Logging=2\nVerbosity=4\n";
+        std::ofstream(dir_ / "product/CORVID.INI") << "[Settings]\nStation=t1\n";
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        fs::remove_all(dir_);
+    }
+
+    void settings(const std::string& password) {
+        std::ofstream(dir_ / "windows/corvid.ini") << "[Settings]\nCorvid Path=" << (dir_ / "product").string()
+                                                   << "\nSimulation=0\nTransaction Logging=1\nHostID=teller\n"
+                                                   << "Pwd=" << password << "\n";
+    }
+
+    tools_test::ShellRun tellerctl(const std::string& args) {
+        return tools_test::runShell("cd " + (dir_ / "product").string() + " && CORVID_WINDOWS_DIR=" +
+                                    (dir_ / "windows").string() + " CORVID_SECRET_KEY=" + (dir_ / "secret.key").string() +
+                                    " " CORVID_TELLERCTL " --timeout 60 --transcript ../transcript.jsonl --snapshot "
+                                    "../snapshots " + args + " 2>../tellerctl.err");
+    }
+
+    void writeScript() {
+        std::ofstream(dir_ / "calls.txt") << "Open\n"
+                                          << "SetTellerID \"0042\"\nSetJnlSequence \"0001\"\nTellerSignOn 42\n"
+                                          << "SetBookType true\nSetAccount \"1234567890\"\nPbUpdate -1\n"
+                                          << "TellerSignOff 0\nGetStatus 0\n";
+    }
+
+    // The files of the run that hold the password, but for the host's login
+    // file and the test's own inputs.
+    std::vector<std::string> filesHoldingThePassword() {
+        std::vector<std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(dir_)) {
+            if (!e.is_regular_file()) continue;
+            const std::string name = e.path().filename().string();
+            if (name == "hostsim-login" || name == "ui.txt") continue;
+            if (fileText(e.path()).find(kPassword) != std::string::npos) found.push_back(e.path().string());
+        }
+        return found;
+    }
+
+    fs::path dir_;
+    pid_t pid_ = -1;
+};
+
+TEST_F(TellerSession, SignsOnPrintsAPassbookAndSignsOffOverTelnet) {
+    settings(kPassword);
+    writeScript();
+    tools_test::ShellRun r = tellerctl("--script ../calls.txt");
+    EXPECT_EQ(r.status, 0) << r.out << fileText(dir_ / "tellerctl.err");
+    EXPECT_NE(r.out.find(R"({"member":"Open","dispid":7,"result":0})"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"member":"TellerSignOn","dispid":13,"result":0})"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"member":"GetStatus","dispid":12,"result":-2})"), std::string::npos) << r.out;
+    // The host got the sign-on, the passbook update and its next page, the
+    // sign-off and the shut-down.
+    std::string codes;
+    std::istringstream requests(fileText(dir_ / "requests.log"));
+    for (std::string line; std::getline(requests, line);)
+        if (line.size() >= 9) codes += line.substr(5, 4) + " ";
+    EXPECT_EQ(codes, "0001 1500 0099 0002 0003 ");
+    const std::string printed = fileText(dir_ / "product/passbook.jsonl");
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = printed.find("\"call\":\"PrintLine\"", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 7u);
+    EXPECT_NE(printed.find("{\"call\":\"FinishPrint\"}"), std::string::npos);
+    EXPECT_NE(fileText(dir_ / "transcript.jsonl").find(R"("item":1441,"text":"&X Off-Line")"), std::string::npos);
+    // The plain password typed into the file was sealed where it stood.
+    EXPECT_TRUE(filesHoldingThePassword().empty()) << ::testing::PrintToString(filesHoldingThePassword());
+}
+
+TEST_F(TellerSession, APasswordTypedIntoTheLoginDialogIsNeverWrittenDown) {
+    settings("");
+    writeScript();
+    std::ofstream(dir_ / "ui.txt") << "on caption \"Unix Login Data\"\n  focus 1009\n  type \"" << kPassword
+                                   << "\"\n  press \"OK\"\n";
+    tools_test::ShellRun r = tellerctl("--ui ../ui.txt --script ../calls.txt");
+    EXPECT_EQ(r.status, 0) << r.out << fileText(dir_ / "tellerctl.err");
+    EXPECT_NE(r.out.find(R"({"member":"TellerSignOn","dispid":13,"result":0})"), std::string::npos) << r.out;
+    EXPECT_TRUE(filesHoldingThePassword().empty()) << ::testing::PrintToString(filesHoldingThePassword());
+    EXPECT_NE(fileText(dir_ / "windows/corvid.ini").find("Pwd=sealed:"), std::string::npos);
+}
+
+TEST_F(TellerSession, AWrongPasswordIsRefusedAndTheHostStaysOffLine) {
+    settings("not-the-password");
+    writeScript();
+    tools_test::ShellRun r = tellerctl("--script ../calls.txt");
+    EXPECT_NE(r.out.find(R"({"member":"Open","dispid":7,"result":-2})"), std::string::npos) << r.out;
+    EXPECT_NE(fileText(dir_ / "transcript.jsonl").find("Couldn't log in to host operating system."),
+              std::string::npos);
+    EXPECT_EQ(fileText(dir_ / "requests.log"), "");
+}
+
+}  // namespace
