@@ -35,7 +35,11 @@ bool CHostModuleApp::BindServers() {
 
     auto passbook =
         BindServer("SiskinSvr.PassbookTarget", {kPassbookNotFound, kPassbookNotAnswering, kPassbookNotLoaded});
-    if (!passbook) return false;
+    if (!passbook) {
+        // A start-up that fails is not shut down: nothing bound may outlive it.
+        commDriver.Release();
+        return false;
+    }
     if (passbook->created) {
         // Offered to the process, so that another module prints on the same
         // printer; weakly, so that the printer goes when its last user does.

@@ -18,6 +18,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,13 @@ public:
         if (mkdtemp(pattern.data())) {
             path_ = pattern;
             setenv("CORVID_WINDOWS_DIR", path_.c_str(), 1);
+            // The product directory, with the sample site data, inside it.
+            const std::filesystem::path product = std::filesystem::path(path_) / "product";
+            std::filesystem::create_directories(product);
+            std::error_code ignored;
+            std::filesystem::copy_file(CORVID_SAMPLE_HOST_DB, product / "host.mdb", ignored);
+            std::ofstream(std::filesystem::path(path_) / "corvid.ini")
+                << "[Settings]\nCorvid Path=" << product.string() << "\n";
         }
     }
     ~ScratchWindowsDirectory() {
