@@ -1,11 +1,10 @@
 #include "comm_target.h"
 
 #include "interfaces/comm_members.h"
+#include "interfaces/contract_table.h"
 #include "support/wipe.h"
 
-#include <array>
 #include <cstring>
-#include <type_traits>
 
 namespace plover {
 
@@ -17,7 +16,7 @@ using support::CTraceLog;
 
 }  // namespace
 
-CCommTarget::CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, CModuleLock lock)
+CCommTarget::CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, plat::ServerLock lock)
     : m_transport(transport), m_waitScreen(waitScreen), m_lock(std::move(lock)) {}
 
 bool CCommTarget::Direct(const std::int16_t* notify) const {
@@ -184,59 +183,15 @@ void CCommTarget::SetReentry(plat::Bool on) { m_transport.SetReentry(on.value !=
 
 namespace {
 
-// What a member function declares, in automation types, as the dispatch
-// table reads it off.
-template <class F>
-struct Declared;
-template <class C, class R, class... A>
-struct Declared<R (C::*)(A...)> {
-    static constexpr std::array<plat::VarType, sizeof...(A)> params{
-        plat::dispatch_detail::Arg<std::decay_t<A>>::type...};
-    static constexpr plat::VarType result = plat::dispatch_detail::ResultType<R>::type;
-};
-
-template <auto Fn>
-constexpr bool keepsTo(const comm::Member& m) {
-    using D = Declared<decltype(Fn)>;
-    if (D::result != m.result || D::params.size() != m.params.size()) return false;
-    for (std::size_t i = 0; i < D::params.size(); ++i)
-        if (D::params[i] != m.params[i]) return false;
-    return true;
-}
-
-// The member at DISPID `Id`, under the contract's name; it does not compile
-// unless the function takes and answers what the contract says.
 template <plat::DispId Id, auto Fn>
-struct Entry {
-    static_assert(keepsTo<Fn>(comm::member(Id)), "the member's parameters or result differ from the comm contract");
-    static constexpr plat::DispId id = Id;
-    static plat::MemberBinding<CCommTarget> binding() {
-        const comm::Member& m = comm::member(Id);
-        plat::MemberBinding<CCommTarget> b = plat::method<Fn>(m.name);
-        b.info.paramNames.assign(m.paramNames.begin(), m.paramNames.end());
-        return b;
-    }
-};
-
-template <plat::DispId... Ids>
-constexpr bool inDispIdOrder() {
-    plat::DispId next = 0;
-    return ((Ids == ++next) && ...);
-}
-
-// The table's position is the DISPID: every member of the contract, in its order.
-template <class... Entries>
-plat::DispatchTable<CCommTarget> tableOf(Entries...) {
-    static_assert(sizeof...(Entries) == comm::kMembers.size(), "every member of the comm contract, no more");
-    static_assert(inDispIdOrder<Entries::id...>(), "the members in DISPID order");
-    return plat::DispatchTable<CCommTarget>("CCommTarget", {Entries::binding()...});
-}
+using Entry = contract::Entry<CCommTarget, comm::kMembers, Id, Fn>;
 
 }  // namespace
 
 const plat::DispatchTable<CCommTarget>& CCommTarget::dispatchTable() {
     using T = CCommTarget;
-    static const plat::DispatchTable<CCommTarget> table = tableOf(
+    static const plat::DispatchTable<CCommTarget> table = contract::TableOf<T, comm::kMembers>(
+        "CCommTarget",
         Entry<comm::kOpen, &T::Open>{},
         Entry<comm::kSend, &T::Send>{},
         Entry<comm::kStatus, &T::Status>{},

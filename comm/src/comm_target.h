@@ -11,7 +11,7 @@
 
 #include "comm_transport.h"
 #include "host_wait_dlg.h"
-#include "module_lock.h"
+#include "platform/server_lock.h"
 
 #include "platform/dispatch_table.h"
 
@@ -23,7 +23,7 @@ namespace plover {
 class CCommTarget : public plat::DispatchObject<CCommTarget> {
 public:
     // The lock keeps the module loaded for as long as the object lives.
-    CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, CModuleLock lock);
+    CCommTarget(CCommTransport& transport, CHostWaitDlg& waitScreen, plat::ServerLock lock);
 
     static const plat::DispatchTable<CCommTarget>& dispatchTable();
 
@@ -53,7 +53,7 @@ private:
 
     CCommTransport& m_transport;
     CHostWaitDlg& m_waitScreen;
-    CModuleLock m_lock;
+    plat::ServerLock m_lock;
     SimEvents m_simEvents;
     std::string m_strSendLegend;
     std::string m_strReceiveLegend;

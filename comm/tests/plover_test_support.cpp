@@ -184,7 +184,7 @@ plat::ServerModule& testServer() {
 }  // namespace
 
 Target::Target(plover::CCommTransport& transport, plover::CHostWaitDlg& screen)
-    : object_(new plover::CCommTarget(transport, screen, plover::CModuleLock(testServer()))) {
+    : object_(new plover::CCommTarget(transport, screen, plat::ServerLock(testServer()))) {
     object_->addRef();
 }
 

@@ -1,7 +1,7 @@
 #include "host_module_root.h"
 
 #include "host_target.h"
-#include "server_lock.h"
+#include "platform/server_lock.h"
 
 namespace marten {
 
@@ -15,7 +15,7 @@ CHostModuleRoot::CHostModuleRoot()
 }
 
 plat::Dispatch* CHostModuleRoot::NewHostTarget() {
-    return new CHostTarget(engine_, app_.Callbacks(), app_.CommTransport(), ServerLock(server_));
+    return new CHostTarget(engine_, app_.Callbacks(), app_.CommTransport(), plat::ServerLock(server_));
 }
 
 }  // namespace marten

@@ -41,7 +41,7 @@ std::span<char> chars(std::span<char> field) { return field.first(field.size() -
 
 }  // namespace
 
-CHostTarget::CHostTarget(COfflineHost& host, CallbackTable& callbacks, CommDriver& comm, ServerLock lock)
+CHostTarget::CHostTarget(COfflineHost& host, CallbackTable& callbacks, CommDriver& comm, plat::ServerLock lock)
     : m_pHost(&host), m_callbacks(callbacks), m_comm(comm), m_lock(std::move(lock)) {}
 
 // --- Actions ---------------------------------------------------------------

@@ -10,7 +10,7 @@
 
 #include "host_callbacks.h"
 #include "offline_host.h"
-#include "server_lock.h"
+#include "platform/server_lock.h"
 
 #include "platform/dispatch_table.h"
 
@@ -20,7 +20,7 @@ namespace marten {
 
 class CHostTarget : public plat::DispatchObject<CHostTarget> {
 public:
-    CHostTarget(COfflineHost& host, CallbackTable& callbacks, CommDriver& comm, ServerLock lock);
+    CHostTarget(COfflineHost& host, CallbackTable& callbacks, CommDriver& comm, plat::ServerLock lock);
 
     static const plat::DispatchTable<CHostTarget>& dispatchTable();
 
@@ -152,7 +152,7 @@ private:
     COfflineHost* m_pHost;
     CallbackTable& m_callbacks;
     CommDriver& m_comm;
-    ServerLock m_lock;
+    plat::ServerLock m_lock;
 };
 
 // "Marten.HostTarget" and its fixed class identifier.

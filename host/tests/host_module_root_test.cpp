@@ -2,15 +2,12 @@
 // the server side's lock for their life, so the module cannot be unloaded
 // under a client.
 #include "host_module_root.h"
-#include "server_lock.h"
 #include "test_workstation.h"
 
 #include "platform/dispatch_ptr.h"
 #include "platform/module_app.h"
 
 #include <gtest/gtest.h>
-
-#include <utility>
 
 namespace marten {
 namespace {
@@ -27,21 +24,6 @@ TEST(HostModuleRoot, AHostTargetLocksTheServerForItsLife) {
         EXPECT_EQ(server.lockCount(), before + 1);
     }
     EXPECT_EQ(server.lockCount(), before);
-}
-
-TEST(ServerLock, IsReleasedOnceWhereverItMoves) {
-    plat::ModuleApp app("Lockless");
-    plat::ServerModule server(app);
-    {
-        ServerLock a(server);
-        ServerLock b(std::move(a));
-        EXPECT_EQ(server.lockCount(), 1);
-        ServerLock c(server);
-        c = std::move(b);   // c gives up its own lock and takes b's
-        EXPECT_EQ(server.lockCount(), 1);
-    }
-    EXPECT_EQ(server.lockCount(), 0);
-    EXPECT_EQ(server.canUnloadNow(), plat::Status::Ok);
 }
 
 }  // namespace

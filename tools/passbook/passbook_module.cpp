@@ -8,7 +8,7 @@ namespace siskin {
 
 CPassbookModule::CPassbookModule() : m_app("SiskinSvr"), m_server(m_app) {
     m_server.addClass({passbook::kProgId, *plat::ClassId::parse(kPassbookTargetClassId), [this] {
-                           return static_cast<plat::Dispatch*>(new CPassbookTarget(CModuleLock(m_server)));
+                           return static_cast<plat::Dispatch*>(new CPassbookTarget(plat::ServerLock(m_server)));
                        }});
 }
 

@@ -9,7 +9,7 @@
 // lines of a page that could not be written stay for the next FinishPrint.
 #pragma once
 
-#include "module_lock.h"
+#include "platform/server_lock.h"
 #include "passbook_line.h"
 #include "print_files.h"
 
@@ -23,7 +23,7 @@ namespace siskin {
 class CPassbookTarget : public plat::DispatchObject<CPassbookTarget> {
 public:
     // The files are located when the object is made (print_files.h).
-    explicit CPassbookTarget(CModuleLock lock);
+    explicit CPassbookTarget(plat::ServerLock lock);
 
     static const plat::DispatchTable<CPassbookTarget>& dispatchTable();
 
@@ -34,7 +34,7 @@ public:
     const PrintFiles& Files() const { return m_files; }
 
 private:
-    CModuleLock m_lock;
+    plat::ServerLock m_lock;
     PrintFiles m_files;
     std::vector<PassbookLine> m_lines;   // since the last page
 };

@@ -10,11 +10,11 @@
 
 #include <utility>
 
-namespace marten {
+namespace plat {
 
 class ServerLock {
 public:
-    explicit ServerLock(plat::ServerModule& server) : server_(&server) { server_->lock(); }
+    explicit ServerLock(ServerModule& server) : server_(&server) { server_->lock(); }
     ~ServerLock() {
         if (server_) server_->unlock();
     }
@@ -30,7 +30,7 @@ public:
     ServerLock& operator=(const ServerLock&) = delete;
 
 private:
-    plat::ServerModule* server_;
+    ServerModule* server_;
 };
 
-}  // namespace marten
+}  // namespace plat
