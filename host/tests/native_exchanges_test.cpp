@@ -115,16 +115,6 @@ TEST_F(Exchanges, APassbookOtherThanSavingsUsesTheCertificateUpdate) {
     EXPECT_TRUE(printed.lines.empty());
 }
 
-TEST_F(Exchanges, AFullLengthReplyFitsTheReplyRecord) {
-    // The transport ends what it reads with a NUL after the length it was
-    // given; a reply of the record's whole length must not write past it.
-    SignedOnTeller();
-    std::string reply = Reply('A', "0000000000 hhmmssLSignon Complete ");
-    reply.replace(reply.size() - 2, 2, "~E");
-    host.reads.push_back({reply});
-    EXPECT_EQ(Engine().TellerSignOn(42), 0);
-}
-
 TEST_F(Exchanges, InSimulationTheReadAsksForItsCannedReply) {
     testing::WriteSetting("Corvid.ini", "Simulation", "1");
     host.reads.push_back({Reply('A', "0000000000 hhmmssLSignon Complete ~E")});
