@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,7 +40,22 @@ protected:
         fs::create_directories(dir_ / "windows");
         fs::create_directories(dir_ / "product");
         fs::copy_file(CORVID_SAMPLE_HOST_DB, dir_ / "product/host.mdb");
-        // The host's own copy of the login, the only file that may hold it.
+        // Every log on: both modules' full traces, the transaction log.
+        std::ofstream(dir_ / "product/viriza.ini") << "[Settings]\nHost Logging=2\nVerbosity=4\n";
+        std::ofstream(dir_ / "product/CORVID.INI") << "[Settings]\nStation=t1\n";
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+        fs::remove_all(dir_);
+    }
+
+    // hostsim on a free loopback port, checking the login against the host's
+    // own copy of it (the only file that may hold the password), or taking
+    // any user without a password.
+    void startHost(bool checksPassword) {
         const fs::path login = dir_ / "hostsim-login";
         {
             std::ofstream(login) << "teller:" << kPassword << "\n";
@@ -52,10 +68,15 @@ protected:
             dup2(out[1], 1);
             int devnull = open("/dev/null", O_WRONLY);
             dup2(devnull, 2);
-            const std::string log = (dir_ / "hostsim.log").string(), requests = (dir_ / "requests.log").string();
-            execl(CORVID_HOSTSIM, "hostsim", "--listen", "127.0.0.1:0", "--login-file", login.c_str(), "--rules",
-                  CORVID_SOURCE_DIR "/data/hostsim/rules.txt", "--log", log.c_str(), "--request-log",
-                  requests.c_str(), static_cast<char*>(nullptr));
+            std::vector<std::string> args = {"hostsim",      "--listen", "127.0.0.1:0",
+                                             "--rules",      CORVID_SOURCE_DIR "/data/hostsim/rules.txt",
+                                             "--log",        (dir_ / "hostsim.log").string(),
+                                             "--request-log", (dir_ / "requests.log").string()};
+            if (checksPassword) args.insert(args.end(), {"--login-file", login.string()});
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            execv(CORVID_HOSTSIM, argv.data());
             _exit(127);
         }
         close(out[1]);
@@ -66,16 +87,6 @@ protected:
         const char* colon = std::strrchr(line, ':');
         ASSERT_NE(colon, nullptr) << "hostsim did not say where it listens";
         std::ofstream(dir_ / "windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:" << (colon + 1) << "\n";
-        // Every log on: both modules' full traces, the transaction log.
-        std::ofstream(dir_ / "product/viriza.ini") << "[Settings]\nHost Logging=2\nVerbosity=4\n";
-        std::ofstream(dir_ / "product/CORVID.INI") << "[Settings]\nStation=t1\n";
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        fs::remove_all(dir_);
     }
 
     void settings(const std::string& password) {
@@ -116,6 +127,7 @@ protected:
 };
 
 TEST_F(TellerSession, SignsOnPrintsAPassbookAndSignsOffOverTelnet) {
+    startHost(true);
     settings(kPassword);
     writeScript();
     tools_test::ShellRun r = tellerctl("--script ../calls.txt");
@@ -141,6 +153,7 @@ TEST_F(TellerSession, SignsOnPrintsAPassbookAndSignsOffOverTelnet) {
 }
 
 TEST_F(TellerSession, APasswordTypedIntoTheLoginDialogIsNeverWrittenDown) {
+    startHost(true);
     settings("");
     writeScript();
     std::ofstream(dir_ / "ui.txt") << "on caption \"Unix Login Data\"\n  focus 1009\n  type \"" << kPassword
@@ -153,6 +166,7 @@ TEST_F(TellerSession, APasswordTypedIntoTheLoginDialogIsNeverWrittenDown) {
 }
 
 TEST_F(TellerSession, AWrongPasswordIsRefusedAndTheHostStaysOffLine) {
+    startHost(true);
     settings("not-the-password");
     writeScript();
     tools_test::ShellRun r = tellerctl("--script ../calls.txt");
@@ -160,6 +174,18 @@ TEST_F(TellerSession, AWrongPasswordIsRefusedAndTheHostStaysOffLine) {
     EXPECT_NE(fileText(dir_ / "transcript.jsonl").find("Couldn't log in to host operating system."),
               std::string::npos);
     EXPECT_EQ(fileText(dir_ / "requests.log"), "");
+}
+
+TEST_F(TellerSession, AHostThatAsksForNoPasswordIsReadyAfterTheUserId) {
+    startHost(false);
+    settings(kPassword);
+    std::ofstream(dir_ / "calls.txt") << "Open\nSetTellerID \"0042\"\nSetJnlSequence \"0001\"\nTellerSignOn 42\n";
+    tools_test::ShellRun r = tellerctl("--script ../calls.txt");
+    EXPECT_NE(r.out.find(R"({"member":"Open","dispid":7,"result":0})"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"member":"TellerSignOn","dispid":13,"result":0})"), std::string::npos) << r.out;
+    // The password was never sent: the host did not ask for it, so it would
+    // have reached the host as a request line.
+    EXPECT_EQ(fileText(dir_ / "requests.log").find(kPassword), std::string::npos);
 }
 
 }  // namespace
