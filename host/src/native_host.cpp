@@ -74,12 +74,6 @@ CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks, Passb
 
 CNativeHost::~CNativeHost() = default;
 
-std::int32_t CNativeHost::Post() {
-    // A command without a host code is never sent.
-    if (!TranLookup()) return kHostNoCode;
-    return COfflineHost::Post();
-}
-
 bool CNativeHost::TranLookup() {
     pCurrentEntry = LookupCommand(m_hostCodes, FieldText(rec_.szCommandID), m_trace);
     return pCurrentEntry != nullptr;
