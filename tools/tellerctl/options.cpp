@@ -64,7 +64,7 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         const TextOption* option = nullptr;
         for (const TextOption& t : textOptions)
             if (name == t.name) option = &t;
-        if (!option) return usage("unknown option " + args[i]);
+        if (!option) return usage("unknown option " + name);   // not its value: it may be a password
         if (!value) {
             if (i + 1 >= args.size()) return usage(name + " needs " + option->needs);
             value = args[++i];
