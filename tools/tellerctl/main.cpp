@@ -47,7 +47,15 @@ Options:
   --progid PROGID   the class to create (default "Marten.HostTarget")
   --script FILE     run the calls in FILE, one per line, after those given as arguments
   --list            print the class's members in DISPID order and exit
-  --authority N     the authority level tellerctl's override verification answers (default 1)
+  --authority N     the authority level tellerctl's override verification answers
+                    for any teller, when there is no --verify table (default 1)
+  --verify ID:PASSWORD:LEVEL
+                    a teller the override verification knows (repeatable); the
+                    answer is LEVEL for that ID and password, -1 for any other.
+                    The process list shows it: prefer --verify-file
+  --verify-file FILE
+                    the same, one ID:PASSWORD:LEVEL a line; FILE must not be
+                    readable by group or others (chmod 600)
   --ui FILE         answer the windows the object opens by the rules of a UI script
                     (see docs/ui-scripts.md); without one, message boxes take their
                     default button and dialogs wait
@@ -122,7 +130,7 @@ int usageError(const std::string& why) {
 int main(int argc, char** argv) {
     auto parsedOptions = tellerctl::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsedOptions) return usageError(parsedOptions.error().message);
-    const tellerctl::Options& options = parsedOptions.value();
+    tellerctl::Options& options = parsedOptions.value();
     if (options.help) {
         std::fputs(kHelp, stdout);
         return 0;
@@ -141,6 +149,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string>& calls = options.calls;
     const bool list = options.list;
     tellerctl::SetVerifierAuthority(options.authority);
+    if (!options.verifyFile.empty()) {
+        if (auto loaded = tellerctl::LoadVerifyFile(options.verifyFile, options.verify); !loaded)
+            return usageError("--verify-file " + loaded.error().message);
+        if (options.verify.empty()) return usageError("--verify-file " + options.verifyFile + ": names no teller");
+    }
+    tellerctl::SetVerifierTable(options.verify);
     timeLimitSeconds = options.timeoutSeconds;
 
     std::vector<std::string> scriptLines;

@@ -37,6 +37,8 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         {"--transcript", &o.transcript, "a file"},
         {"--snapshot", &o.snapshotDir, "a directory"},
         {"--authority", nullptr, "a number"},
+        {"--verify", nullptr, "ID:PASSWORD:LEVEL"},
+        {"--verify-file", &o.verifyFile, "a file"},
         {"--timeout", nullptr, "a whole number of seconds above 0"},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -62,7 +64,7 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         const TextOption* option = nullptr;
         for (const TextOption& t : textOptions)
             if (name == t.name) option = &t;
-        if (!option) return usage("unknown option " + args[i]);
+        if (!option) return usage("unknown option " + name);   // not its value: it may be a password
         if (!value) {
             if (i + 1 >= args.size()) return usage(name + " needs " + option->needs);
             value = args[++i];
@@ -72,12 +74,21 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         } else if (name == "--authority") {
             // Read as a leading decimal integer, as the teller application reads it.
             o.authority = static_cast<std::int32_t>(std::strtol(value->c_str(), nullptr, 10));
+            o.authorityGiven = true;
+        } else if (name == "--verify") {
+            // The value holds a password: no message repeats it.
+            auto entry = ParseVerifyEntry(*value);
+            if (!entry) return usage("--verify: " + entry.error().message);
+            if (auto added = o.verify.add(std::move(entry).value()); !added)
+                return usage("--verify: " + added.error().message);
         } else {
             auto seconds = wholeSeconds(*value);
             if (!seconds) return usage("--timeout needs a whole number of seconds above 0, got \"" + *value + "\"");
             o.timeoutSeconds = *seconds;
         }
     }
+    if (o.authorityGiven && (!o.verify.empty() || !o.verifyFile.empty()))
+        return usage("--authority answers for every teller when there is no --verify table; give one or the other");
     return o;
 }
 

@@ -3,6 +3,8 @@
 // Every other argument that does not start with "--" is a call.
 #pragma once
 
+#include "verify_table.h"
+
 #include "platform/result.h"
 
 #include <cstdint>
@@ -19,7 +21,10 @@ struct Options {
     std::string snapshotDir;
     bool list = false;
     bool help = false;
-    std::int32_t authority = 1;
+    std::int32_t authority = 1;      // the override verification's answer for any ID, without a table
+    bool authorityGiven = false;
+    VerifyTable verify;              // from --verify; main adds --verify-file's
+    std::string verifyFile;
     int timeoutSeconds = 0;   // 0: none
     std::vector<std::string> calls;
 

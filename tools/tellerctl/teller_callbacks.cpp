@@ -1,6 +1,7 @@
 #include "teller_callbacks.h"
 
 #include "json_writer.h"
+#include "verify_table.h"
 
 #include "platform/menu.h"
 
@@ -14,6 +15,7 @@ namespace {
 
 std::FILE* output = nullptr;
 std::int32_t authority = 1;
+const VerifyTable* tellers = nullptr;
 std::array<std::int32_t, 256> menuBlock{};
 
 void emit(const JsonObject& line) {
@@ -27,9 +29,11 @@ extern "C" void printLine(const char* text, std::int32_t n) {
 }
 
 // The password is checked, never shown.
-extern "C" std::int32_t verifyOverride(const char* tellerId, const char* /*password*/) {
-    emit(JsonObject().text("callback", "verify").raw("teller", JsonBytes(tellerId ? tellerId : "")).number("result", authority));
-    return authority;
+extern "C" std::int32_t verifyOverride(const char* tellerId, const char* password) {
+    const char* id = tellerId ? tellerId : "";
+    std::int32_t level = tellers && !tellers->empty() ? tellers->answer(id, password ? password : "") : authority;
+    emit(JsonObject().text("callback", "verify").raw("teller", JsonBytes(id)).number("result", level));
+    return level;
 }
 
 extern "C" void onLineState(std::int32_t online) {
@@ -54,6 +58,7 @@ extern "C" void reserved() {
 
 void SetCallbackOutput(std::FILE* out) { output = out; }
 void SetVerifierAuthority(std::int32_t level) { authority = level; }
+void SetVerifierTable(const VerifyTable& table) { tellers = &table; }
 
 void* CallbackRoutine(int index) {
     switch (index) {

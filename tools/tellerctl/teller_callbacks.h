@@ -12,11 +12,20 @@ class Menu;
 
 namespace tellerctl {
 
+class VerifyTable;
+
 // Where callback lines go (standard output unless set).
 void SetCallbackOutput(std::FILE* out);
 
-// The authority level the override verification routine answers with.
+// The authority level the override verification routine answers for any
+// teller ID and password, while it has no table.
 void SetVerifierAuthority(std::int32_t level);
+
+// The tellers the override verification routine knows; an empty table (the
+// default) leaves it answering the authority level above. The table must
+// outlive the calls; the routine's JSON line shows the ID and the answer,
+// never the password.
+void SetVerifierTable(const VerifyTable& table);
 
 // The routine for a callback index 0..6 (4 and 5 are stored and never called;
 // they get a routine that only reports).

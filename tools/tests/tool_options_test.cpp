@@ -41,7 +41,8 @@ TEST(TellerctlOptions, NameWhatIsWrong) {
     };
     for (const Case& c : {
              Case{{"--bogus"}, "unknown option --bogus"},
-             Case{{"--bogus=1"}, "unknown option --bogus=1"},
+             Case{{"--bogus=1"}, "unknown option --bogus"},
+             Case{{"--verfy=7:s3cret:4"}, "unknown option --verfy"},   // a mistyped --verify: its password is not echoed
              Case{{"--progid"}, "--progid needs a ProgID"},
              Case{{"--list=yes"}, "--list takes no value"},
              Case{{"--timeout", "1.5"}, "--timeout needs a whole number of seconds above 0, got \"1.5\""},
