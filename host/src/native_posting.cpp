@@ -60,7 +60,12 @@ std::int32_t CNativeHost::Post() {
         if (kind == 'P') {
             TracePassbookPage(*pReply);
             PrintPassbookPage(*pReply);
-            if (pReply->IsLastPage()) nSimEvent = 0;
+            // The simulated host has one canned page with more to come and one
+            // last page; after the last, the closing read gets an accept. (With
+            // the host's own rule the first page would repeat for ever, and
+            // the closing read would find no reply at all.)
+            if (bSimulation) nSimEvent = pReply->IsLastPage() ? 11 : 23;
+            else if (pReply->IsLastPage()) nSimEvent = 0;
             // The next page is asked for with the same request, its code
             // made the host's next-page code.
             pRequest->MarkNextPage();
