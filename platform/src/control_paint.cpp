@@ -33,12 +33,13 @@ void sunken(Canvas& canvas, const Rect& r) {
 }
 
 // Disabled text is etched: a lit copy one pixel down and right, grey on top.
-void label(Canvas& canvas, int x, int y, const MnemonicText& t, const FontSpec& font, bool enabled) {
+void label(Canvas& canvas, int x, int y, const MnemonicText& t, const FontSpec& font, bool enabled,
+           Color ink = colors::WindowText) {
     if (!enabled) {
         canvas.drawText(x + 1, y + 1, t.text, font, colors::Highlight3d, t.underline);
         canvas.drawText(x, y, t.text, font, colors::GrayText, t.underline);
     } else {
-        canvas.drawText(x, y, t.text, font, colors::WindowText, t.underline);
+        canvas.drawText(x, y, t.text, font, ink, t.underline);
     }
 }
 
@@ -78,8 +79,13 @@ void paintIcon(Canvas& canvas, const std::string& name, const FontSpec& font) {
 
 }  // namespace
 
+std::optional<ControlColors> Window::controlColors(const Window&) const { return std::nullopt; }
+
 void StaticControl::paint(Canvas& canvas) const {
     if (windowClass() == WindowClass::Icon) return paintIcon(canvas, text(), font());
+    const std::optional<ControlColors> colours = parent() ? parent()->controlColors(*this) : std::nullopt;
+    if (colours) canvas.fillRect({0, 0, rect().width(), rect().height()}, colours->background);
+    const Color ink = colours ? colours->text : colors::WindowText;
     const Size cell = cellSize(font());
     const MnemonicText t = parseMnemonic(text());
     int y = 0;
@@ -88,7 +94,7 @@ void StaticControl::paint(Canvas& canvas) const {
         at = t.text.find(line, at);
         std::optional<std::size_t> underline;
         if (t.underline && *t.underline >= at && *t.underline < at + line.size()) underline = *t.underline - at;
-        label(canvas, 0, y, {line, underline}, font(), enabled());
+        label(canvas, 0, y, {line, underline}, font(), enabled(), ink);
         at += line.size();
         y += cell.cy;
     }

@@ -414,6 +414,30 @@ TEST_F(ControlFaces, AStaticTextUnderlinesItsMarkedLetterOnTheLineWhereItWraps) 
     EXPECT_EQ(differingRows(13, 26, 6, 60), 0);
 }
 
+TEST_F(ControlFaces, AStaticTextTakesTheColoursItsParentAnswersForIt) {
+    // The parent answers for control 2 only, as a dialog answers for its message text.
+    struct Parent : Window {
+        Parent() : Window(WindowClass::Dialog, nullptr, 0, "", 0, {0, 0, 100, 40}) {}
+        std::optional<ControlColors> controlColors(const Window& c) const override {
+            if (c.controlId() != 2) return std::nullopt;
+            return ControlColors{{0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
+        }
+    } parent;
+    StaticControl plainText(&parent, 1, "WWW", {0, 0, 60, 13});
+    StaticControl coloured(&parent, 2, "WWW", {0, 0, 60, 13});
+    auto count = [](const Canvas& c, Color colour) {
+        int n = 0;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) n += c.pixel(x, y) == colour;
+        return n;
+    };
+    const Canvas p = face(plainText), c = face(coloured);
+    EXPECT_EQ(count(p, colors::WindowText), count(c, {0xFF, 0xFF, 0xFF})) << "the same glyphs, in white";
+    EXPECT_GT(count(c, {0xFF, 0xFF, 0xFF}), 0);
+    EXPECT_EQ(count(c, {0xFF, 0xFF, 0xFF}) + count(c, {0x00, 0x00, 0x00}), 60 * 13) << "on black";
+    EXPECT_EQ(count(p, colors::Face) + count(p, colors::WindowText), 60 * 13) << "the other keeps the system colours";
+}
+
 TEST_F(ControlFaces, ATopLevelWindowHasItsFrameAndACaptionOnlyWhenItHasOne) {
     const Canvas captioned = render(top);
     EXPECT_EQ(captioned.width(), 306);

@@ -44,6 +44,13 @@ inline constexpr Color Caption{0x00, 0x00, 0x80};
 inline constexpr Color CaptionText{0xFF, 0xFF, 0xFF};
 }  // namespace colors
 
+// A static control's text and background, as its parent answers them
+// (Window::controlColors).
+struct ControlColors {
+    Color text;
+    Color background;
+};
+
 class Canvas {
 public:
     Canvas(int width, int height, Color fill = colors::Face);

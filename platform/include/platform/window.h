@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,7 @@
 namespace plat {
 
 class Canvas;
+struct ControlColors;
 
 struct Rect {
     int left = 0, top = 0, right = 0, bottom = 0;
@@ -88,6 +90,10 @@ public:
     void paintAll(Canvas& canvas) const;
     // The font its text is drawn in: its parent's, else the dialog font.
     virtual FontSpec font() const;
+    // Asked by a static control of this window's as it paints (as a parent
+    // is asked for a control's colours on Windows): nothing keeps the
+    // system colours.
+    virtual std::optional<ControlColors> controlColors(const Window& control) const;
 
 protected:
     // A change a person would see: the desktop hears of it.
