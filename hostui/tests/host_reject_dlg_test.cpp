@@ -77,6 +77,7 @@ TEST_F(HostRejectDlgTest, OverrideFollowsTheAuthorityRule) {
         {'S', '3', {2, 5}, CHostRejectDlg::kOverride, "0007", 2, 1},
         {'S', '1', {1, 3, 4}, CHostRejectDlg::kOverride, "0007", 3, 2},
         {'S', '3', {-1, -2, 6}, CHostRejectDlg::kOverride, "0007", 1, 0},
+        {'S', '3', {-3, 5}, CHostRejectDlg::kOverride, "0007", 2, 1},   // an answer no callback should give
         {'S', '3', {0}, plat::kIdCancel, "", 1, 0},                  // back to the rejection; then Cancel
         {'S', '3', {-1, -1, -1}, plat::kIdCancel, "", 1, 0},         // refused, cancelled, then Cancel
     };
