@@ -1,17 +1,15 @@
 #include "host_reject_dlg.h"
 
 #include "fake_dialog_engine.h"
+#include "golden_image.h"
 #include "message_page_ctrl.h"
 #include "platform/canvas.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
-#include "platform/png_writer.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +17,7 @@
 namespace marten {
 namespace {
 
+using testing::CompareWithGolden;
 using testing::FakeDialogEngine;
 
 // A reply's 1,200 characters of message text.
@@ -311,24 +310,6 @@ TEST(MessagePageCtrl, KeepsTheRowsOfThePage) {
     EXPECT_FALSE(whiteIn(1, 1));
     EXPECT_TRUE(whiteIn(2, 1)) << "a blank row keeps its place";
     EXPECT_FALSE(whiteIn(2, 0));
-}
-
-// With CORVID_UPDATE_GOLDEN=1 the picture becomes the golden image.
-void CompareWithGolden(const plat::Canvas& picture, const std::string& name) {
-    const std::string golden = std::string(CORVID_HOSTUI_GOLDEN_DIR) + "/" + name;
-    std::filesystem::create_directories(CORVID_GOLDEN_OUT);
-    const std::string actual = std::string(CORVID_GOLDEN_OUT) + "/" + name;
-    if (const char* update = std::getenv("CORVID_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        ASSERT_TRUE(plat::writePng(picture, golden));
-    }
-    auto expected = plat::readPng(golden);
-    ASSERT_TRUE(expected) << expected.error().message;
-    const bool same = expected.value().width() == picture.width() && expected.value().rgb() == picture.rgb();
-    if (!same) {
-        ASSERT_TRUE(plat::writePng(picture, actual));
-    }
-    EXPECT_TRUE(same) << actual << " differs from " << golden
-                      << "; CORVID_UPDATE_GOLDEN=1 writes it as the new golden image";
 }
 
 TEST(HostRejectDlgPicture, WideLooksAsItsGoldenImage) {

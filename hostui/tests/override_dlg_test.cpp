@@ -1,6 +1,7 @@
 #include "override_dlg.h"
 
 #include "fake_dialog_engine.h"
+#include "golden_image.h"
 #include "platform/message_box.h"
 #include "scripted_desktop.h"
 
@@ -197,6 +198,35 @@ TEST_F(OverrideDlgTest, ThePasswordIsMaskedAndLimitedToSixteenCharacters) {
     EXPECT_NE(shown.find("\"id\":1014,\"class\":\"static\",\"text\":\"\\n\\nSupervisor approval required"),
               std::string::npos)
         << shown;
+}
+
+TEST(OverrideDlgPicture, LooksAsItsGoldenImage) {
+    // As it opens on a second pass: the teller ID and the password typed in
+    // the first, the ID selected and focused.
+    struct Camera : plat::HeadlessDesktop {
+        Camera() : HeadlessDesktop({}, nullptr) {}
+        void windowOpened(plat::Window& w) override {
+            auto& dlg = static_cast<plat::Dialog&>(w);
+            if (++opened == 1) {
+                dlg.control(COverrideDlg::kTellerIdEdit)->setText("7");
+                dlg.control(COverrideDlg::kPasswordEdit)->setText("Pw-1");
+                plat::messageLoop().post({dlg.handle(), plat::msg::Command, plat::kIdOk, 0});
+                return;
+            }
+            if (auto r = render(w)) picture = std::move(r.value());
+            dlg.endDialog(0);
+        }
+        int opened = 0;
+        plat::Canvas picture{1, 1};
+    } camera;
+    plat::setDesktop(&camera);
+    FakeDialogEngine engine;
+    engine.verifierAnswers = std::deque<std::int32_t>{2};
+    COverrideDlg dlg(engine, kReason);
+    EXPECT_EQ(dlg.Run(), 2);
+    EXPECT_EQ(dlg.Run(), 0);
+    plat::setDesktop(nullptr);
+    testing::CompareWithGolden(camera.picture, "override_dialog.png");
 }
 
 }  // namespace
