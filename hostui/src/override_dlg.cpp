@@ -1,0 +1,139 @@
+#include "override_dlg.h"
+
+#include "platform/desktop.h"
+#include "platform/message_box.h"
+#include "platform/window.h"
+#include "support/wipe.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+namespace marten {
+
+namespace {
+
+constexpr const char* kIntegerPrompt = "Please enter an integer.";
+constexpr const char* kRangePrompt = "Please enter an integer between 1 and 9999.";
+constexpr const char* kLengthPrompt = "Enter no more than 16 characters.";
+constexpr const char* kNoVerifier =
+    "Override cannot be verified: the teller application has registered no verification routine.";
+
+plat::DialogTemplate overrideTemplate() {
+    using plat::WindowClass;
+    namespace style = plat::style;
+    plat::DialogTemplate t;
+    t.caption = "Override Required";
+    t.cx = 242;
+    t.cy = 101;
+    t.controls = {
+        {WindowClass::Static, -1, "Teller ID:", 0, 150, 7, 30, 8},
+        {WindowClass::Edit, COverrideDlg::kTellerIdEdit, "", 0, 195, 5, 40, 12},
+        {WindowClass::Static, -1, "Password:", 0, 150, 22, 34, 8},
+        {WindowClass::Edit, COverrideDlg::kPasswordEdit, "", style::EditPassword, 195, 20, 40, 12},
+        {WindowClass::Button, plat::kIdOk, "OK", style::DefaultButton, 170, 40, 50, 14},
+        {WindowClass::Button, plat::kIdCancel, "Cancel", 0, 170, 60, 50, 14},
+        {WindowClass::Static, -1, "Press 'R' for Remote Override", 0, 63, 85, 115, 10},
+        {WindowClass::Static, COverrideDlg::kMessageText, "", 0, 5, 5, 135, 70},
+    };
+    return t;
+}
+
+// The class library's reading of an integer field: blanks around an optional
+// sign and digits. A number too large for an int reads as the largest, which
+// the range check then refuses.
+bool ReadInteger(const std::string& text, int& value) {
+    const char* begin = text.c_str();
+    char* end = nullptr;
+    const long read = std::strtol(begin, &end, 10);
+    while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
+    if (*end != '\0') return false;
+    value = read > INT_MAX ? INT_MAX : read < INT_MIN ? INT_MIN : static_cast<int>(read);
+    return true;
+}
+
+}  // namespace
+
+COverrideDlg::COverrideDlg(CHostDialogEngine& engine, std::string messageText)
+    : Dialog(overrideTemplate()), m_engine(engine), m_strMessage(std::move(messageText)) {}
+
+COverrideDlg::~COverrideDlg() { support::WipeString(m_strPassword); }
+
+std::int32_t COverrideDlg::Run() {
+    m_bVerified = false;
+    m_lAuthority = 0;
+    runModal();
+    // Only an answer of the callback counts: a dialog ended any other way
+    // (a Quit of the loop included) approves nothing.
+    return m_bVerified ? m_lAuthority : 0;
+}
+
+void COverrideDlg::onInitDialog() {
+    control(kMessageText)->setText(m_strMessage);
+    auto* tellerId = controlAs<plat::EditControl>(kTellerIdEdit);
+    tellerId->setText(std::to_string(m_nTellerID));
+    auto* password = controlAs<plat::EditControl>(kPasswordEdit);
+    password->setLimit(kPasswordLimit);
+    password->setText(m_strPassword);
+    // The focus starts on the teller ID with its text selected: typing
+    // replaces it.
+    tellerId->setSelection(0, tellerId->text().size());
+    plat::setFocus(tellerId);
+}
+
+void COverrideDlg::Refuse(const char* prompt, int field) {
+    plat::messageBox({prompt, "Marten", plat::MessageIcon::Warning});
+    auto* edit = controlAs<plat::EditControl>(field);
+    edit->setSelection(0, edit->text().size());
+    plat::setFocus(edit);
+}
+
+bool COverrideDlg::TakeFields() {
+    int tellerId = 0;
+    if (!ReadInteger(control(kTellerIdEdit)->text(), tellerId)) {
+        Refuse(kIntegerPrompt, kTellerIdEdit);
+        return false;
+    }
+    if (tellerId < 1 || tellerId > 9999) {
+        Refuse(kRangePrompt, kTellerIdEdit);
+        return false;
+    }
+    const std::string& typed = control(kPasswordEdit)->text();
+    if (typed.size() > static_cast<std::size_t>(kPasswordLimit)) {
+        Refuse(kLengthPrompt, kPasswordEdit);
+        return false;
+    }
+    m_nTellerID = tellerId;
+    support::WipeString(m_strPassword);
+    m_strPassword = typed;
+    return true;
+}
+
+void COverrideDlg::onOK() {
+    if (!TakeFields()) return;
+    char tellerId[16];
+    std::snprintf(tellerId, sizeof tellerId, "%04d", m_nTellerID);
+    const std::optional<std::int32_t> level = m_engine.VerifyOverride(tellerId, m_strPassword);
+    if (!level) {
+        plat::messageBox({kNoVerifier, "Marten", plat::MessageIcon::Stop});
+        return;
+    }
+    // The pair was not accepted: the supervisor may type again.
+    if (*level == -1 || *level == -2) return;
+    m_bVerified = true;
+    m_lAuthority = *level;
+    endDialog(static_cast<int>(*level));
+}
+
+void COverrideDlg::onCancel() { endDialog(0); }
+
+bool COverrideDlg::preTranslate(const plat::Message& m) {
+    if (m.id != plat::msg::Char || (m.wParam != 'R' && m.wParam != 'r')) return false;
+    const plat::Window* tellerId = control(kTellerIdEdit);
+    if (!tellerId || m.window != tellerId->handle()) return false;
+    plat::desktop().note("the remote supervisor override comes later; 'R' in the teller ID box does nothing");
+    return true;
+}
+
+}  // namespace marten
