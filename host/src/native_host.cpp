@@ -119,11 +119,6 @@ void CNativeHost::LoadHostDatabase() {
         for (const SimReply& reply : SimulationReplies()) pComm->AddSimEvent(reply.nEvent, reply.strText);
 }
 
-std::int32_t CNativeHost::ShowHostMsg(CHostReply* reply) {
-    if (!reply) reply = pLastResponse.get();
-    return reply ? ShowHostReply(*reply) : kHostNoCode;
-}
-
 std::int32_t CNativeHost::ReadReply(char* buffer, std::int32_t length, std::int32_t) {
     if (lStatus == kHostOk && !bManualOffLine && pComm) {
         std::int16_t scratch = 0;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host_code_map.h"
+#include "host_dialog_engine.h"
 #include "host_request_builder.h"
 #include "offline_host.h"
 
@@ -78,6 +79,8 @@ private:
         std::string strOverrideID;   // after an override of an 'S' reply
     };
     RejectionAnswer AskAboutRejection(const CHostReply& reply, bool overrideAllowed);
+    RejectionAnswer RunRejection(CHostDialogEngine& bridge, const CHostReply& reply, bool overrideAllowed,
+                                 bool modifyAllowed, bool informationOnly);
     void ShowAccept(const CHostReply& reply);
     void NoteResponseTime(std::uint32_t elapsedMs);
     void TracePassbookPage(const CHostReply& reply);

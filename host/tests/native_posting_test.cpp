@@ -49,7 +49,7 @@ TEST_F(Posting, AnAcceptIsParsedAndItsTextShownUnlessThereIsNone) {
         const char* what;
         std::string reply;
         std::int16_t reentry;
-        std::size_t boxes;
+        std::size_t boxes;   // message pages shown
         const char* balance;
     };
     const Case cases[] = {
@@ -59,13 +59,12 @@ TEST_F(Posting, AnAcceptIsParsedAndItsTextShownUnlessThereIsNone) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        boxes.clear();
-        RecordBoxes();
+        script("on caption \"Host Message\"\n  press \"Finished\"\n");
         Deposit();
         Engine().Record().nReentry = c.reentry;
         host.reads.push_back({c.reply});
         EXPECT_EQ(Engine().Post(), 0);
-        EXPECT_EQ(boxes.size(), c.boxes);
+        EXPECT_EQ(transcriptText().find("\"Host Message\"") != std::string::npos, c.boxes == 1);
         EXPECT_EQ(std::string(Engine().Record().szBalance, std::strlen(c.balance)), c.balance);
         EXPECT_EQ(host.reentries.back(), c.reentry);
     }
