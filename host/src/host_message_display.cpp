@@ -1,8 +1,6 @@
 #include "host_message_display.h"
 
-#include "host_reply_parser.h"
 
-#include "platform/desktop.h"
 #include "platform/message_box.h"
 
 #include <string_view>
@@ -14,11 +12,6 @@ namespace {
 constexpr const char* kInvalidReplyText =
     "Error:  Invalid host response.\n\nThis may be the result of missing components or an\n"
     "incorrect configuration of the host communications software.";
-
-std::int32_t ShowStandIn(const CHostReply& reply, const char* caption, const char* dialog) {
-    plat::desktop().note(std::string("the ") + dialog + " comes later; its reply is shown in a message box");
-    return static_cast<std::int32_t>(plat::messageBox({ReplyText(reply), caption, plat::MessageIcon::None}));
-}
 
 }  // namespace
 
@@ -32,17 +25,6 @@ std::int32_t ShowInvalidReply(const CHostReply& reply) {
     plat::messageBox({kInvalidReplyText, "Marten", plat::MessageIcon::Stop});
     plat::messageBox({"The invalid host response: \n" + ReplyText(reply), "Marten", plat::MessageIcon::Stop});
     return 1;
-}
-
-std::int32_t ShowHostReply(const CHostReply& reply) {
-    switch (KindOf(reply)) {
-    case ReplyKind::Accepted: return ShowStandIn(reply, "Host Message", "host message dialog");
-    case ReplyKind::Rejected:
-    case ReplyKind::TellerOverride:
-    case ReplyKind::SupervisorOverride:
-        return ShowStandIn(reply, "Host Rejection Message", "host rejection dialog");
-    default: return ShowInvalidReply(reply);
-    }
 }
 
 }  // namespace marten

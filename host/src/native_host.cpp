@@ -74,12 +74,6 @@ CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks, Passb
 
 CNativeHost::~CNativeHost() = default;
 
-std::int32_t CNativeHost::Post() {
-    // A command without a host code is never sent.
-    if (!TranLookup()) return kHostNoCode;
-    return COfflineHost::Post();
-}
-
 bool CNativeHost::TranLookup() {
     pCurrentEntry = LookupCommand(m_hostCodes, FieldText(rec_.szCommandID), m_trace);
     return pCurrentEntry != nullptr;
@@ -123,11 +117,6 @@ void CNativeHost::LoadHostDatabase() {
     bSimulation = SimulationSetting();
     if (bSimulation && pComm)
         for (const SimReply& reply : SimulationReplies()) pComm->AddSimEvent(reply.nEvent, reply.strText);
-}
-
-std::int32_t CNativeHost::ShowHostMsg(CHostReply* reply) {
-    if (!reply) reply = pLastResponse.get();
-    return reply ? ShowHostReply(*reply) : kHostNoCode;
 }
 
 std::int32_t CNativeHost::ReadReply(char* buffer, std::int32_t length, std::int32_t) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "host_code_map.h"
+#include "host_dialog_engine.h"
 #include "host_request_builder.h"
 #include "offline_host.h"
 
@@ -44,6 +45,7 @@ public:
     void LoadHostDatabase() override;
     void PbUpdate() override;
     std::int32_t ShowHostMsg(CHostReply* reply) override;
+    std::int16_t GetSimEvent() override;
     std::unique_ptr<CHostReply> NewReply() override;
     std::unique_ptr<CHostRequest> NewRequest() override;
 
@@ -71,6 +73,19 @@ private:
     void PrintPassbookPage(const CHostReply& reply);
     void ShowCommDescription(const std::optional<CommDescription>& description);
     RequestInputs Inputs() const;
+    // Posting (native_posting.cpp) and its dialogs (native_dialogs.cpp).
+    struct RejectionAnswer {
+        int nEndCode = 2;
+        std::string strOverrideID;   // after an override of an 'S' reply
+    };
+    RejectionAnswer AskAboutRejection(const CHostReply& reply, bool overrideAllowed);
+    RejectionAnswer RunRejection(CHostDialogEngine& bridge, const CHostReply& reply, bool overrideAllowed,
+                                 bool modifyAllowed, bool informationOnly);
+    void ShowAccept(const CHostReply& reply);
+    void NoteResponseTime(std::uint32_t elapsedMs);
+    void TracePassbookPage(const CHostReply& reply);
+    void DumpInvalidReply(const CHostReply& reply);
+    std::string TraceDirectoryFile(const char* name) const;
 
     std::int32_t lLogLevel = 0;
     bool bLogNextTran = false;

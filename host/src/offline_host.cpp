@@ -92,7 +92,11 @@ bool COfflineHost::OnTransaction(std::int16_t, std::int32_t*) { return false; }
 
 std::int16_t COfflineHost::GetSimEvent() { return 0; }
 
-void COfflineHost::FormatMessagePage(const CHostReply&, char*, MessagePageSize&) {}
+void COfflineHost::FormatMessagePage(const CHostReply& reply, char* page, MessagePageSize& size) {
+    size = marten::FormatMessagePage(std::string_view(reply.GetData() + CHostReply::kTextOffset,
+                                                      static_cast<std::size_t>(CHostReply::kLength - CHostReply::kTextOffset)),
+                                     page);
+}
 
 void COfflineHost::InitHost() { rec_.Reset(); }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "host_messages.h"
+#include "message_page.h"
 #include "tran_record.h"
 
 #include <cstdint>
@@ -41,10 +42,6 @@ inline constexpr int kOnLineMenuPosition = 5;
 inline constexpr const char* kActivateOnLine = "Activate &On-Line";
 inline constexpr const char* kGoOffLine = "&X Off-Line";
 
-struct MessagePageSize {
-    int width = 0;   // characters
-    int lines = 0;
-};
 
 class COfflineHost {
 public:

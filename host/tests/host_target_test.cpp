@@ -10,6 +10,10 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 
+#include "platform/headless_desktop.h"
+
+#include "platform/ui_script.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -323,9 +327,16 @@ TEST_F(HostTargetTest, GetLastMessageEndsJustAfterTheMarker) {
 }
 
 TEST_F(HostTargetTest, ShowHostMsgAcceptsAnyLengthOfText) {
+    // An accept ('A' first) of 5,000 characters is cut to the reply's
+    // length and shown on the host message page, which the teller closes.
+    auto rules = plat::parseUiScript("on caption \"Host Message\"\n  press \"Finished\"\n");
+    ASSERT_TRUE(rules);
+    plat::HeadlessDesktop desk(std::move(rules.value()), nullptr);
+    plat::setDesktop(&desk);
     std::string longText(5000, 'A');
     ASSERT_EQ(call("ShowHostMsg", text(longText.c_str())), plat::Status::Ok);
-    EXPECT_EQ(result, plat::Variant(std::int32_t{1}));   // no dialog for it yet: the base answer
+    plat::setDesktop(nullptr);
+    EXPECT_EQ(result, plat::Variant(std::int32_t{1}));   // Finished
 }
 
 std::vector<std::int32_t> onLineCalls;

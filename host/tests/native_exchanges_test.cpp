@@ -47,7 +47,7 @@ TEST_F(Exchanges, SignOnSendsTheSignOnCodeAndSettlesTheReply) {
         std::string reply;
         std::int32_t result;
         std::size_t requests;
-        std::size_t boxes;
+        std::size_t boxes;   // rejection dialogs shown
     };
     const Case cases[] = {
         {"accepted", "0042", Reply('A', "0000000000 hhmmssLSignon Complete ~E"), 0, 1, 0},
@@ -59,8 +59,7 @@ TEST_F(Exchanges, SignOnSendsTheSignOnCodeAndSettlesTheReply) {
         SCOPED_TRACE(c.what);
         engine.reset();
         host.Reset();
-        boxes.clear();
-        RecordBoxes();
+        script("on caption \"Host Rejection Message\"\n  press \"Close\"\n");
         SignedOnTeller(c.teller);
         if (!c.reply.empty()) host.reads.push_back({c.reply});
         EXPECT_EQ(Engine().TellerSignOn(42), c.result);
@@ -68,7 +67,8 @@ TEST_F(Exchanges, SignOnSendsTheSignOnCodeAndSettlesTheReply) {
         if (c.requests) {
             EXPECT_EQ(host.sent[0].substr(0, 9), "CORVD0001");
         }
-        EXPECT_EQ(boxes.size(), c.boxes);
+        // A refusal is shown in the rejection dialog, to be read only.
+        EXPECT_EQ(transcriptText().find("\"Host Rejection Message\"") != std::string::npos, c.boxes == 1);
     }
 }
 

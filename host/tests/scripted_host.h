@@ -13,6 +13,7 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,12 +36,18 @@ public:
     std::vector<std::pair<std::int16_t, std::string>> simEvents;
     std::vector<std::string> legends;
     std::vector<std::int16_t> readEvents;   // the first two bytes of each read's buffer, as a short
+    std::function<void()> duringRead;      // runs inside each read (a host that takes its time)
+    std::vector<std::int16_t> reentries;     // SetReentry's argument at each send of a posting
+    std::vector<std::int16_t> loggingModes;  // EnableLogging's arguments
 
     // Back to a host that has seen nothing.
     void Reset() {
         openAnswer = statusAnswer = 0;
         closes = statusCalls = 0;
         for (auto* v : {&sent, &markers, &opened, &legends}) v->clear();
+        reentries.clear();
+        loggingModes.clear();
+        duringRead = nullptr;
         reads.clear();
         simEvents.clear();
         readEvents.clear();
@@ -60,6 +67,8 @@ public:
         case comm::kRead: answer = read(args); break;
         case comm::kAddSimEvent: simEvents.emplace_back(*args[0].get<std::int16_t>(), text(args[1])); break;
         case comm::kSetLegend: legends.push_back(text(args[1])); break;
+        case comm::kSetReentry: reentries.push_back(static_cast<std::int16_t>(args[0].get<plat::Bool>()->value != 0)); break;
+        case comm::kEnableLogging: loggingModes.push_back(*args[0].get<std::int16_t>()); break;
         default: break;
         }
         if (result) *result = plat::Variant(answer);
@@ -87,6 +96,7 @@ private:
         readEvents.push_back(event);
         const plat::AutoString* const* marker = args[5].get<plat::AutoString*>();
         markers.push_back(marker && *marker ? (*marker)->toAnsi() : std::string());
+        if (duringRead) duringRead();
         if (reads.empty()) return -2;
         Read next = reads.front();
         reads.pop_front();
