@@ -1,11 +1,14 @@
-# Sourced by run.sh: ./run.sh demo [--sim], a teller's session end to end on
-# a scratch workstation in build/demo. See docs/tools/demo.md.
+# Sourced by run.sh: ./run.sh demo [--sim], a teller's day end to end on a
+# scratch workstation in build/demo. See docs/tools/demo.md.
 
 DEMO_ROOT=build/demo
 DEMO_USER=teller
 # The demo host's login: a sample workstation's, written where hostsim and
 # Marten read it, never on a command line.
 DEMO_PASSWORD=demo-pass-4711
+# Supervisor 7's password, which the teller application's verification
+# callback knows (tellerctl --verify-file) and data/demo/teller.ui types.
+DEMO_SUPERVISOR=7:demo-super:5
 
 # The workstation: its Windows directory (the teller application's settings),
 # its product directory (the site data, the trace) and the sample host.mdb.
@@ -25,6 +28,7 @@ demo_workstation() {
   # Full traces of both modules, into one file in the product directory.
   printf '[Settings]\nHost Logging=2\nVerbosity=4\n' > "$DEMO_ROOT/product/viriza.ini"
   printf '[Settings]\nStation=demo\n' > "$DEMO_ROOT/product/CORVID.INI"
+  (umask 077 && printf '%s\n' "$DEMO_SUPERVISOR" > "$DEMO_ROOT/verify")
 }
 
 # Starts hostsim on a free loopback port with the login; sets DEMO_HOSTSIM_PID
@@ -50,6 +54,32 @@ demo_start_host() {
   echo "hostsim listens on 127.0.0.1:$port (user \"$DEMO_USER\", the password in $login)"
 }
 
+# What the teller saw of each host dialog (its caption and the page of text,
+# row by row) and what the teller did there, from the transcript.
+demo_dialogs() {
+  local transcript=$1
+  echo
+  echo "== what the teller saw, and decided =="
+  grep -E '"event":"open".*"caption":"(Host Message|Host Rejection Message|Override Required)"|"event":"action".*"action":"press"' \
+    "$transcript" | while IFS= read -r line; do
+    case "$line" in
+      *'"event":"open"'*)
+        local caption page
+        caption=$(printf '%s' "$line" | sed -n 's/.*"caption":"\([^"]*\)".*/\1/p')
+        echo "[$caption]"
+        page=$(printf '%s' "$line" | sed -n 's/.*"id":1003,"class":"static","text":"\(\([^"\\]\|\\.\)*\)".*/\1/p')
+        if [ -n "$page" ]; then
+          # The page is 62-character rows without line breaks.
+          printf '%s\n' "$page" | fold -w 62 | sed -e 's/[[:space:]]*$//' -e '/^$/d' -e 's/^/    | /'
+        fi
+        ;;
+      *)
+        printf '%s\n' "$line" | sed -n 's/.*"target":"\([^"]*\)".*/    -> the teller pressed \1/p'
+        ;;
+    esac
+  done
+}
+
 # What the session did, in words, from tellerctl's JSON lines.
 demo_account() {
   local results=$1
@@ -58,7 +88,7 @@ demo_account() {
   finishes=$(grep -c '"call":"FinishPrint"' "$DEMO_ROOT/product/passbook.jsonl" 2>/dev/null || true)
   echo
   echo "== what happened =="
-  grep -E '"echo"|"member":"(Open|TellerSignOn|GetStatus)"|"callback":"online"' "$results" \
+  grep -E '"echo"|"member":"(Open|TellerSignOn|Post|GetBalance|GetOverrideID|GetStatus)"|"callback":"(online|verify)"' "$results" \
     | sed -e 's/^{"echo":"\(.*\)"}$/- \1/' -e 's/^{/    {/'
   echo "- the teller application's on-line menu item read, in turn:"
   grep -o '"event":"menu-item","item":1441,"text":"[^"]*"' "$DEMO_ROOT/transcript.jsonl" \
@@ -70,6 +100,7 @@ demo_account() {
   echo "  the passbook log:     $DEMO_ROOT/product/passbook.jsonl"
   echo "  the traces:           $DEMO_ROOT/product/demo.log (Plover and Marten, station \"demo\")"
   echo "  the transcript:       $DEMO_ROOT/transcript.jsonl (windows, message boxes, menu items)"
+  echo "  the dialogs' pictures: $DEMO_ROOT/snapshots/ (each window as it opened and changed)"
   echo "  tellerctl's answers:  $results (what it said of each window: $DEMO_ROOT/tellerctl.err)"
   if [ -f "$DEMO_ROOT/requests.log" ]; then
     echo "  what the host got:    $DEMO_ROOT/requests.log (hostsim's request log), $DEMO_ROOT/hostsim.log"
@@ -77,19 +108,22 @@ demo_account() {
 }
 
 demo_session() {
-  local sim=0 label="over Telnet to hostsim, with the login"
-  if [ "${1:-}" = "--sim" ]; then sim=1; label="in simulation: no host, the canned replies"; fi
+  local sim=0 label="over Telnet to hostsim, with the login" script=teller-road.tellerctl
+  if [ "${1:-}" = "--sim" ]; then
+    sim=1 label="in simulation: no host, the canned replies" script=teller-road-sim.tellerctl
+  fi
   demo_workstation "$sim"
   DEMO_HOSTSIM_PID=
   if [ "$sim" = 0 ]; then demo_start_host || return 1; fi
-  echo "== a teller session $label =="
+  echo "== a teller's day $label =="
   local status=0 results="$DEMO_ROOT/results.jsonl"
   (
     cd "$DEMO_ROOT/product"
     export CORVID_WINDOWS_DIR="$PWD/../windows"
     export CORVID_SECRET_KEY="$PWD/../secret.key"
-    ../../bin/tellerctl --timeout 120 --transcript ../transcript.jsonl \
-      --script ../../../data/demo/teller-session.tellerctl 2> ../tellerctl.err
+    ../../bin/tellerctl --timeout 300 --transcript ../transcript.jsonl --snapshot ../snapshots \
+      --ui ../../../data/demo/teller.ui --verify-file ../verify \
+      --script "../../../data/demo/$script" 2> ../tellerctl.err
   ) > "$results" || status=$?
   if [ -n "$DEMO_HOSTSIM_PID" ]; then kill "$DEMO_HOSTSIM_PID" 2>/dev/null; wait "$DEMO_HOSTSIM_PID" 2>/dev/null || true; fi
   cat "$results"
@@ -98,12 +132,14 @@ demo_session() {
     echo "== the passbook page =="
     cat "$DEMO_ROOT/product/passbook.txt"
   fi
+  demo_dialogs "$DEMO_ROOT/transcript.jsonl"
   demo_account "$results"
   if [ "$status" != 0 ]; then
     echo "demo: tellerctl failed (exit status $status)" >&2
     return 1
   fi
   if ! grep -q '"member":"TellerSignOn","dispid":13,"result":0' "$results" \
+     || ! grep -q '"member":"GetOverrideID","dispid":17,"result":"0007"' "$results" \
      || ! grep -q '"call":"FinishPrint"' "$DEMO_ROOT/product/passbook.jsonl" 2>/dev/null; then
     echo "demo: the session did not sign on and print the passbook" >&2
     return 1
