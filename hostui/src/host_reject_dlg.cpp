@@ -1,7 +1,7 @@
 #include "host_reject_dlg.h"
 
 #include "message_page.h"
-#include "message_page_ctrl.h"
+#include "message_text_control.h"
 #include "override_dlg.h"
 
 #include "platform/canvas.h"
@@ -32,10 +32,10 @@ plat::DialogTemplate rejectTemplate() {
         {WindowClass::Button, CHostRejectDlg::kInquire, "&Inquire", 0, 69, 169, 60, 14},
         {WindowClass::Button, CHostRejectDlg::kOverride, "&Override", 0, 133, 169, 60, 14},
         {WindowClass::Button, CHostRejectDlg::kModify, "&Modify", 0, 197, 169, 60, 14},
-        {WindowClass::Static, CHostRejectDlg::kMessageText, "", 0, 5, 7, 316, 154, true, CMessagePageCtrl::kClassName},
+        {WindowClass::Static, CHostRejectDlg::kMessageText, "", 0, 5, 7, 316, 154, true, CMessageTextControl::kClassName},
         {WindowClass::Button, CHostRejectDlg::kNextPage, "&Next Page", 0, 261, 169, 60, 14},
     };
-    t.factory = MakeMessagePageCtrl;
+    t.factory = CMessageTextControl::Make;
     return t;
 }
 
@@ -63,7 +63,7 @@ void CHostRejectDlg::onInitDialog() {
     std::fill(page, page + kMessagePageBytes, ' ');
     page[kMessagePageBytes - 1] = '\0';
     const MessagePageSize size = FormatMessagePage(m_reply.strText, page);
-    controlAs<CMessagePageCtrl>(kMessageText)->SetFont(PageFont());
+    controlAs<CMessageTextControl>(kMessageText)->SetFont(PageFont());
     const int width = std::clamp(size.width, 0, kMessagePageBytes - 1);
     LayOut(plat::textExtent(PageFont(), std::string_view(page, static_cast<std::size_t>(width))).cx, size.lines);
 
@@ -172,6 +172,12 @@ bool CHostRejectDlg::preTranslate(const plat::Message& m) {
     // The dialog's own keys cancel it; the key goes on when the dialog is gone.
     m_bEscapeSeen = true;
     return false;
+}
+
+// The page is white on black, as on the host message page.
+std::optional<plat::ControlColors> CHostRejectDlg::controlColors(const plat::Window& control) const {
+    if (control.controlId() != kMessageText) return std::nullopt;
+    return plat::ControlColors{{0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
 }
 
 }  // namespace marten

@@ -16,6 +16,7 @@
 #include "platform/dialog.h"
 #include "platform/font_metrics.h"
 
+#include <optional>
 #include <string>
 
 namespace marten {
@@ -47,6 +48,7 @@ protected:
     bool preTranslate(const plat::Message& m) override;
     // The message page's font (tests lay the dialog out with a narrower one).
     virtual plat::FontSpec PageFont() const;
+    std::optional<plat::ControlColors> controlColors(const plat::Window& control) const override;
 
 private:
     void LayOut(int width, int lines);

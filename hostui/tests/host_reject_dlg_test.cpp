@@ -2,7 +2,6 @@
 
 #include "fake_dialog_engine.h"
 #include "golden_image.h"
-#include "message_page_ctrl.h"
 #include "platform/canvas.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
@@ -284,32 +283,6 @@ TEST_F(HostRejectDlgTest, EscapeDuringAReentryGoesOnToTheMainWindowOnceTheDialog
         }
         EXPECT_EQ(desk->keysToMainWindow(), (std::vector<std::uint32_t>(reentry ? 1 : 0, plat::vk::Escape)));
     }
-}
-
-TEST(MessagePageCtrl, KeepsTheRowsOfThePage) {
-    // Row 0: "A" in column 1; row 1 blank; row 2: "B" in column 1.
-    std::string page(62 * 3, ' ');
-    page[1] = 'A';
-    page[62 * 2 + 1] = 'B';
-    plat::DialogTemplate tpl;
-    tpl.cx = 200;
-    tpl.cy = 100;
-    plat::Dialog parent(tpl);
-    CMessagePageCtrl ctrl(&parent, 1003, {0, 0, 62 * 8, 3 * 16 + 2});
-    ctrl.setText(page);
-    plat::Canvas canvas(62 * 8, 3 * 16 + 2, {0x12, 0x34, 0x56});
-    ctrl.paint(canvas);
-    auto whiteIn = [&](int row, int column) {
-        for (int y = row * 16; y < row * 16 + 16; ++y)
-            for (int x = column * 8; x < column * 8 + 8; ++x)
-                if (canvas.pixel(x, y) == plat::Color{0xFF, 0xFF, 0xFF}) return true;
-        return false;
-    };
-    EXPECT_EQ(canvas.pixel(0, 0), (plat::Color{0, 0, 0})) << "black behind the text";
-    EXPECT_TRUE(whiteIn(0, 1));
-    EXPECT_FALSE(whiteIn(1, 1));
-    EXPECT_TRUE(whiteIn(2, 1)) << "a blank row keeps its place";
-    EXPECT_FALSE(whiteIn(2, 0));
 }
 
 TEST(HostRejectDlgPicture, WideLooksAsItsGoldenImage) {
