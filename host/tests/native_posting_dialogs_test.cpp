@@ -114,6 +114,18 @@ TEST_F(PostingWithTheTeller, InSimulationTheAccountChoosesTheHostsAnswer) {
     EXPECT_EQ(Engine().Post(), 0);
     EXPECT_EQ(host.readEvents, (std::vector<std::int16_t>{4, 11}));
 
+    // A passbook posting asks for the canned page with more to come, then the
+    // last page, then ends on an accept.
+    Withdrawal("0000000000PB2003");
+    host.readEvents.clear();
+    auto page = [](char flag) { return Reply('P', std::string("0000087498 124341") + flag + "01D01111201910000125000 ~E"); };
+    host.reads.push_back({page('M')});
+    host.reads.push_back({page('L')});
+    host.reads.push_back({Reply('A', "0000031300 hhmmssL  Accepted ~E")});
+    EXPECT_EQ(Engine().Post(), 0);
+    EXPECT_EQ(host.readEvents, (std::vector<std::int16_t>{22, 23, 11}));
+    EXPECT_EQ(printed.lines.size(), 2u);
+
     Withdrawal("0000000000000ZZ1");
     host.readEvents.clear();
     host.reads.push_back({Reply('Z', "0000000000 hhmmssL~C0210Teller Timeout~E")});
