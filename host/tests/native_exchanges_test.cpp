@@ -10,14 +10,7 @@ namespace {
 
 using testing::HostSession;
 
-// A reply record: kind, ten balance digits and a sign, the time, the page
-// flag, then the text; padded with '0's to the record's length as a host
-// leaves it.
-std::string Reply(char kind, const std::string& rest) {
-    std::string r = std::string(1, kind) + rest;
-    r.resize(CHostReply::kLength, ' ');
-    return r;
-}
+std::string Reply(char kind, const std::string& rest) { return testing::ReplyRecord(kind, rest); }
 
 // A passbook page of the given lines (22 characters each) and page flag.
 std::string PassbookPage(char flag, const std::vector<std::string>& lines) {

@@ -11,11 +11,7 @@ namespace {
 
 using testing::HostSession;
 
-std::string Reply(char kind, const std::string& rest) {
-    std::string r = std::string(1, kind) + rest;
-    r.resize(CHostReply::kLength, ' ');
-    return r;
-}
+std::string Reply(char kind, const std::string& rest) { return testing::ReplyRecord(kind, rest); }
 
 // The teller application's verification: teller 0007 with "pw" is a level-5
 // supervisor, teller 0002 a level-2 teller; anything else is refused.

@@ -13,11 +13,7 @@ namespace {
 
 using testing::HostSession;
 
-std::string Reply(char kind, const std::string& rest) {
-    std::string r = std::string(1, kind) + rest;
-    r.resize(CHostReply::kLength, ' ');
-    return r;
-}
+std::string Reply(char kind, const std::string& rest) { return testing::ReplyRecord(kind, rest); }
 
 class Posting : public HostSession {
 protected:

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "comm_driver.h"
+#include "host_messages.h"
 #include "passbook_driver.h"
 
 #include "interfaces/comm_members.h"
@@ -18,6 +19,14 @@
 #include <vector>
 
 namespace marten::testing {
+
+// A reply record as a host sends it: the kind, then the rest (balance, sign,
+// time, page flag, text), padded with blanks to the record's length.
+inline std::string ReplyRecord(char kind, const std::string& rest) {
+    std::string r = std::string(1, kind) + rest;
+    r.resize(CHostReply::kLength, ' ');
+    return r;
+}
 
 class ScriptedHost : public plat::Dispatch {
 public:

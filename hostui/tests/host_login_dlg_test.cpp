@@ -1,3 +1,4 @@
+#include "golden_image.h"
 #include "host_login_dlg.h"
 
 #include "platform/message_box.h"
@@ -166,21 +167,7 @@ TEST(HostLoginDlgPicture, ThePasswordShowsAsItsLengthInStarsAlone) {
 
 // With CORVID_UPDATE_GOLDEN=1 the picture becomes the golden image.
 TEST(HostLoginDlgPicture, LooksAsItsGoldenImage) {
-    const std::string golden = std::string(CORVID_HOSTUI_GOLDEN_DIR) + "/host_login_dialog.png";
-    std::filesystem::create_directories(CORVID_GOLDEN_OUT);
-    const std::string actual = std::string(CORVID_GOLDEN_OUT) + "/host_login_dialog.png";
-    const plat::Canvas picture = openedPicture("Zebra-42");
-    if (const char* update = std::getenv("CORVID_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        ASSERT_TRUE(plat::writePng(picture, golden));
-    }
-    auto expected = plat::readPng(golden);
-    ASSERT_TRUE(expected) << expected.error().message;
-    const bool same = expected.value().width() == picture.width() && expected.value().rgb() == picture.rgb();
-    if (!same) {
-        ASSERT_TRUE(plat::writePng(picture, actual));
-    }
-    EXPECT_TRUE(same) << actual << " differs from " << golden
-                      << "; CORVID_UPDATE_GOLDEN=1 writes it as the new golden image";
+    testing::CompareWithGolden(openedPicture("Zebra-42"), "host_login_dialog.png");
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "golden_image.h"
 #include "host_message_dlg.h"
 
 #include "account_display.h"
@@ -298,20 +299,7 @@ TEST_F(HostMessageDlgTest, ADisabledNextPageAndAHiddenInquiryDoNothing) {
 
 // With CORVID_UPDATE_GOLDEN=1 the pictures become the golden images.
 void ExpectGolden(const plat::Canvas& picture, const std::string& name) {
-    const std::string golden = std::string(CORVID_HOSTUI_GOLDEN_DIR) + "/" + name + ".png";
-    std::filesystem::create_directories(CORVID_GOLDEN_OUT);
-    const std::string actual = std::string(CORVID_GOLDEN_OUT) + "/" + name + ".png";
-    if (const char* update = std::getenv("CORVID_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        ASSERT_TRUE(plat::writePng(picture, golden));
-    }
-    auto expected = plat::readPng(golden);
-    ASSERT_TRUE(expected) << expected.error().message;
-    const bool same = expected.value().width() == picture.width() && expected.value().rgb() == picture.rgb();
-    if (!same) {
-        ASSERT_TRUE(plat::writePng(picture, actual));
-    }
-    EXPECT_TRUE(same) << actual << " differs from " << golden
-                      << "; CORVID_UPDATE_GOLDEN=1 writes it as the new golden image";
+    testing::CompareWithGolden(picture, name + ".png");
 }
 
 TEST(HostMessageDlgPicture, AWideDialogLooksAsItsGoldenImage) {
