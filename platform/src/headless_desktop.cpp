@@ -203,7 +203,8 @@ struct HeadlessDesktop::Impl {
             for (char c : a.text)
                 loop.post({target->handle(), msg::Char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0});
             action(w.handle(), "type", target->styleBits() & style::EditPassword ? std::string(a.text.size(), '*') : a.text);
-            return Step::Yield;
+            // Nothing typed is nothing to wait for: the script goes on.
+            return a.text.empty() ? Step::Done : Step::Yield;
         }
         case UiAction::Kind::Focus: {
             Window* c = findControl(w, a, false);

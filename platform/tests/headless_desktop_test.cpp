@@ -32,6 +32,12 @@ TEST_F(HeadlessDesktopTest, AScriptTypesIntoTheFieldsAndPressesOK) {
     EXPECT_NE(t.find("\"event\":\"close\",\"window\""), std::string::npos);
 }
 
+TEST_F(HeadlessDesktopTest, TypingNothingLetsTheScriptGoOn) {
+    script("on caption \"Enter Data\"\n  type \"\"\n  press \"Cancel\"\n");
+    EntryDialog d;
+    EXPECT_EQ(d.runModal(), kIdCancel);
+}
+
 TEST_F(HeadlessDesktopTest, WaitLetsTimePassOnTheDrivenClock) {
     script("on caption \"Enter Data\"\n  wait 6000\n  press \"Cancel\"\n");
     std::uint32_t start = clock.tickCount();
