@@ -1,0 +1,179 @@
+// The directory copy on real media and target trees in a scratch directory.
+#include "directory_copy.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace setup {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A session that records what the copy said and answers as the test says.
+class RecordingSession : public CopySession {
+public:
+    std::vector<std::string> statuses, questions;
+    std::vector<int> errors;
+    bool copyAnyway = true;
+    std::vector<ErrorAction> answers;   // one per error; the last repeats; none: abort
+
+    void SetStatus(const std::string& text) override { statuses.push_back(text); }
+    bool AskCopyAnyway(const std::string& question) override {
+        questions.push_back(question);
+        return copyAnyway;
+    }
+    ErrorAction ReportError(int number) override {
+        errors.push_back(number);
+        if (answers.empty()) return ErrorAction::Abort;
+        const ErrorAction a = answers.front();
+        if (answers.size() > 1) answers.erase(answers.begin());
+        return a;
+    }
+};
+
+class DirectoryCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/setup-copy-XXXXXX";
+        root = mkdtemp(pattern);
+        media = root / "media";
+        target = root / "target";
+        fs::create_directories(media);
+        fs::create_directories(target);
+    }
+    void TearDown() override {
+        if (mounted) ::umount(target.c_str());
+        fs::remove_all(root);
+    }
+    static void write(const fs::path& p, const std::string& text, int ageSeconds = 0) {
+        std::ofstream(p, std::ios::binary) << text;
+        if (ageSeconds) fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(ageSeconds));
+    }
+    CopyOutcome copy(CopyTarget kind = CopyTarget::Server) {
+        return CopyDirectory(media.string(), target.string() + "/", kind, session);
+    }
+
+    fs::path root, media, target;
+    RecordingSession session;
+    bool mounted = false;
+};
+
+TEST_F(DirectoryCopy, NewFilesAreCopiedWithoutABackupOrAQuestion) {
+    write(media / "a.dll", "A");
+    write(media / "b.ini", "B");
+    EXPECT_EQ(copy(), CopyOutcome::Done);
+    EXPECT_EQ(fileText(target / "a.dll"), "A");
+    EXPECT_EQ(fileText(target / "b.ini"), "B");
+    EXPECT_FALSE(fs::exists(target / "Dunlin"));
+    EXPECT_TRUE(session.questions.empty());
+    EXPECT_EQ(session.statuses, (std::vector<std::string>{"Copying a.dll to the server (1 of 2)",
+                                                          "Copying b.ini to the server (2 of 2)"}));
+}
+
+TEST_F(DirectoryCopy, AReplacedFileIsBackedUpAndOnlyAStrictlyNewerOneAsks) {
+    struct Case {
+        const char* what;
+        int targetAge;   // seconds older than the media's file; negative: newer
+        bool copyAnyway;
+        bool asked;
+        const char* result;
+    };
+    for (const Case& c : {Case{"older in place", 60, true, false, "new"}, Case{"same time", 0, true, false, "new"},
+                          Case{"newer, copied anyway", -60, true, true, "new"},
+                          Case{"newer, kept", -60, false, true, "old"}}) {
+        SCOPED_TRACE(c.what);
+        session = RecordingSession();
+        session.copyAnyway = c.copyAnyway;
+        write(media / "tern.exe", "new", 120);
+        write(target / "tern.exe", "old");
+        const auto mediaTime = fs::last_write_time(media / "tern.exe");
+        fs::last_write_time(target / "tern.exe", mediaTime - std::chrono::seconds(c.targetAge));
+        EXPECT_EQ(copy(), CopyOutcome::Done);
+        EXPECT_EQ(fileText(target / "tern.exe"), c.result);
+        EXPECT_EQ(fileText(target / "Dunlin" / "tern.exe"), "old");   // the backup comes before the question
+        EXPECT_EQ(session.questions.size(), c.asked ? 1u : 0u);
+        if (c.asked) {
+            EXPECT_EQ(session.questions[0],
+                      "The file tern.exe on the server is newer than the file that we are about to copy.  Do you "
+                      "want to copy it anyway?");
+        }
+        if (std::string(c.result) == "new") {
+            // The copy keeps the media's time, so the next run asks nothing.
+            EXPECT_EQ(fs::last_write_time(target / "tern.exe"), mediaTime);
+        }
+    }
+}
+
+TEST_F(DirectoryCopy, TheMediasInstallerLinksAndDirectoriesAreNotCopied) {
+    write(media / "SeTuP.ExE", "installer");
+    write(media / "real.txt", "R");
+    fs::create_symlink("/etc/passwd", media / "link.txt");
+    fs::create_directories(media / "sub");
+    write(media / "sub" / "deep.txt", "D");
+    EXPECT_EQ(copy(CopyTarget::Windows), CopyOutcome::Done);
+    EXPECT_FALSE(fs::exists(target / "SeTuP.ExE"));
+    EXPECT_FALSE(fs::exists(target / "link.txt"));
+    EXPECT_FALSE(fs::exists(target / "sub"));
+    EXPECT_EQ(fileText(target / "real.txt"), "R");
+    EXPECT_EQ(session.statuses, std::vector<std::string>{"Copying real.txt to the Windows directory (2 of 2)"});
+}
+
+TEST_F(DirectoryCopy, The256thFileIsAProgramErrorAndNothingIsCopied) {
+    for (int i = 0; i < 256; ++i) write(media / ("f" + std::to_string(1000 + i)), "x");
+    EXPECT_EQ(copy(), CopyOutcome::Aborted);
+    EXPECT_EQ(session.errors, std::vector<int>{9});
+    EXPECT_TRUE(fs::is_empty(target));
+}
+
+TEST_F(DirectoryCopy, AMissingMediaDirectoryIsPathNotFound) {
+    fs::remove_all(media);
+    EXPECT_EQ(copy(), CopyOutcome::Aborted);
+    EXPECT_EQ(session.errors, std::vector<int>{76});
+}
+
+TEST_F(DirectoryCopy, AFullDiskIsError61RetryCopiesAgainAndTheOldFileSurvives) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to mount a small tmpfs";
+    if (::mount("tmpfs", target.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount a tmpfs";
+    mounted = true;
+    write(target / "big.bin", "old contents");
+    write(media / "big.bin", std::string(1 << 20, 'N'), 120);
+    session.answers = {ErrorAction::Retry, ErrorAction::Abort};
+    EXPECT_EQ(copy(), CopyOutcome::Aborted);
+    EXPECT_EQ(session.errors, (std::vector<int>{61, 61}));   // tried, retried, given up
+    EXPECT_EQ(fileText(target / "big.bin"), "old contents");
+    for (const auto& e : fs::directory_iterator(target))
+        EXPECT_EQ(e.path().filename().string().rfind(".setup-copy-", 0), std::string::npos) << e.path();
+}
+
+TEST_F(DirectoryCopy, AnIgnoredFailureGoesOnWithTheNextStep) {
+    // The backup directory's name is taken by a file: the backup cannot be
+    // made; ignoring it still compares and copies the file.
+    write(media / "a.txt", "new", 120);
+    write(target / "a.txt", "old");
+    write(target / "Dunlin", "not a directory");
+    session.answers = {ErrorAction::Ignore};
+    EXPECT_EQ(copy(), CopyOutcome::Done);
+    EXPECT_FALSE(session.errors.empty());
+    EXPECT_EQ(fileText(target / "a.txt"), "new");
+}
+
+}  // namespace
+}  // namespace setup
