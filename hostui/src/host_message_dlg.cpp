@@ -156,7 +156,7 @@ bool CHostMessageDlg::preTranslate(const plat::Message& m) {
 
 std::optional<plat::ControlColors> CHostMessageDlg::controlColors(const plat::Window& control) const {
     if (control.controlId() != kMessageText) return std::nullopt;
-    return plat::ControlColors{{0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
+    return kMessagePageColors;
 }
 
 }  // namespace marten

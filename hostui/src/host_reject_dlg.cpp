@@ -177,7 +177,7 @@ bool CHostRejectDlg::preTranslate(const plat::Message& m) {
 // The page is white on black, as on the host message page.
 std::optional<plat::ControlColors> CHostRejectDlg::controlColors(const plat::Window& control) const {
     if (control.controlId() != kMessageText) return std::nullopt;
-    return plat::ControlColors{{0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
+    return kMessagePageColors;
 }
 
 }  // namespace marten

@@ -8,12 +8,16 @@
 // dialog's answer to controlColors.
 #pragma once
 
+#include "platform/canvas.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
 
 #include <memory>
 
 namespace marten {
+
+// The page's colours, which its dialogs answer for it: white on black.
+inline constexpr plat::ControlColors kMessagePageColors{{0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0x00}};
 
 class CMessageTextControl : public plat::StaticControl {
 public:
