@@ -3,6 +3,7 @@
 // stand-in, logs in to hostsim over Telnet, signs the teller on, prints a
 // two-page passbook and signs off. Every log the system has is on, and none
 // of the files the run wrote may hold the host password.
+#include "hostsim_child.h"
 #include "shell_run.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -45,10 +47,7 @@ protected:
         std::ofstream(dir_ / "product/CORVID.INI") << "[Settings]\nStation=t1\n";
     }
     void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        host_.reset();
         fs::remove_all(dir_);
     }
 
@@ -61,32 +60,13 @@ protected:
             std::ofstream(login) << "teller:" << kPassword << "\n";
         }
         fs::permissions(login, fs::perms::owner_read | fs::perms::owner_write);
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            std::vector<std::string> args = {"hostsim",      "--listen", "127.0.0.1:0",
-                                             "--rules",      CORVID_SOURCE_DIR "/data/hostsim/rules.txt",
-                                             "--log",        (dir_ / "hostsim.log").string(),
-                                             "--request-log", (dir_ / "requests.log").string()};
-            if (checksPassword) args.insert(args.end(), {"--login-file", login.string()});
-            std::vector<char*> argv;
-            for (std::string& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            execv(CORVID_HOSTSIM, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        char line[128] = {};
-        std::size_t n = 0;
-        while (n < sizeof line - 1 && read(out[0], line + n, 1) == 1 && line[n] != '\n') ++n;
-        close(out[0]);
-        const char* colon = std::strrchr(line, ':');
-        ASSERT_NE(colon, nullptr) << "hostsim did not say where it listens";
-        std::ofstream(dir_ / "windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:" << (colon + 1) << "\n";
+        std::vector<std::string> args = {"--rules", CORVID_SOURCE_DIR "/data/hostsim/rules.txt", "--log",
+                                         (dir_ / "hostsim.log").string(), "--request-log",
+                                         (dir_ / "requests.log").string()};
+        if (checksPassword) args.insert(args.end(), {"--login-file", login.string()});
+        host_ = std::make_unique<tools_test::HostsimChild>(args);
+        ASSERT_NE(host_->port(), 0) << "hostsim did not say where it listens";
+        std::ofstream(dir_ / "windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:" << host_->port() << "\n";
     }
 
     void settings(const std::string& password) {
@@ -123,7 +103,7 @@ protected:
     }
 
     fs::path dir_;
-    pid_t pid_ = -1;
+    std::unique_ptr<tools_test::HostsimChild> host_;
 };
 
 TEST_F(TellerSession, SignsOnPrintsAPassbookAndSignsOffOverTelnet) {

@@ -1,6 +1,7 @@
 // tellerctl as the client of "Plover.CommTarget" against hostsim: open, send,
 // read and close through the wait screen, with a UI script standing in for
 // the teller where the host does not answer.
+#include "hostsim_child.h"
 #include "shell_run.h"
 
 #include <gtest/gtest.h>
@@ -14,8 +15,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,31 +38,13 @@ protected:
         char pattern[] = "/tmp/tellerctl-plover-XXXXXX";
         dir_ = mkdtemp(pattern);
         fs::create_directories(dir_ + "/windows");
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        pid_ = fork();
-        if (pid_ == 0) {
-            dup2(out[1], 1);
-            int devnull = open("/dev/null", O_WRONLY);
-            dup2(devnull, 2);
-            execl(CORVID_HOSTSIM, "hostsim", "--listen", "127.0.0.1:0", "--no-login", "--rules",
-                  CORVID_SOURCE_DIR "/data/hostsim/rules.txt", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        char line[128] = {};
-        std::size_t n = 0;
-        while (n < sizeof line - 1 && read(out[0], line + n, 1) == 1 && line[n] != '\n') ++n;
-        close(out[0]);
-        const char* colon = std::strrchr(line, ':');
-        ASSERT_NE(colon, nullptr) << "hostsim did not say where it listens";
-        std::ofstream(dir_ + "/windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:" << (colon + 1) << "\n";
+        host_ = std::make_unique<tools_test::HostsimChild>(
+            std::vector<std::string>{"--no-login", "--rules", CORVID_SOURCE_DIR "/data/hostsim/rules.txt"});
+        ASSERT_NE(host_->port(), 0) << "hostsim did not say where it listens";
+        std::ofstream(dir_ + "/windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:" << host_->port() << "\n";
     }
     void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        host_.reset();
         fs::remove_all(dir_);
     }
 
@@ -81,7 +66,7 @@ protected:
     }
 
     std::string dir_;
-    pid_t pid_ = -1;
+    std::unique_ptr<tools_test::HostsimChild> host_;
 };
 
 TEST_F(TellerctlWithPlover, OpensSendsReadsAndCloses) {
