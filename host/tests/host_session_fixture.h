@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,6 +71,23 @@ protected:
         host.reads.push_back({"Password: "});
         host.reads.push_back({"hostsim ready~E"});
     }
+
+    // On-line (logged in the first time), nothing sent yet, and a transaction
+    // of the sample site data's command ("01025" a deposit, "01026" a
+    // withdrawal) on the account in the record.
+    void EnterTransaction(const char* command, const char* account) {
+        if (!online) {
+            LogsIn();
+            ASSERT_EQ(Engine().Open(), 0);
+            online = true;
+        }
+        host.sent.clear();
+        TranRecord& rec = Engine().Record();
+        std::memcpy(rec.szCommandID, command, 5);
+        rec.szCommandID[5] = '\0';
+        std::memcpy(rec.szAccount, account, 16);
+    }
+    bool online = false;
 
     std::vector<plat::MessageBoxRequest> boxes;
     void RecordBoxes() {

@@ -25,21 +25,12 @@ extern "C" std::int32_t VerifyForTest(const char* teller, const char* password) 
 class PostingWithTheTeller : public HostSession {
 protected:
     void Withdrawal(const char* account = "0000001234567890", char authority = '3') {
-        if (!online_) {
-            LogsIn();
-            ASSERT_EQ(Engine().Open(), 0);
-            online_ = true;
-        }
-        host.sent.clear();
+        EnterTransaction("01026", account);
         TranRecord& rec = Engine().Record();
-        std::memcpy(rec.szCommandID, "01026", 5);
-        rec.szCommandID[5] = '\0';
-        std::memcpy(rec.szAccount, account, 16);
         std::memcpy(rec.szTellerID, "0042", 4);
         rec.chTellerAuthority = authority;
         callbacks.Set(CallbackTable::kOverrideVerify, reinterpret_cast<void*>(&VerifyForTest));
     }
-    bool online_ = false;
 };
 
 TEST_F(PostingWithTheTeller, ATellerOverrideIsSentOnceWithTheOverrideKind) {
@@ -103,7 +94,7 @@ TEST_F(PostingWithTheTeller, InSimulationTheAccountChoosesTheHostsAnswer) {
     script("on caption \"Host Rejection Message\"\n  press \"Override\"\n"
            "on caption \"Host Message\"\n  press \"Finished\"\n");
     ASSERT_EQ(Engine().Open(), 0);   // no login in simulation
-    online_ = true;
+    online = true;
     Withdrawal("00000000000TO123");
     host.reads.push_back({Reply('T', "0000423556-hhmmssLWould overdraw the available balance.~E")});
     host.reads.push_back({Reply('A', "0000031300 hhmmssL  Accepted ~E")});

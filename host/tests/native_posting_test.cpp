@@ -18,19 +18,7 @@ std::string Reply(char kind, const std::string& rest) { return testing::ReplyRec
 class Posting : public HostSession {
 protected:
     // On-line, with a deposit of the sample site data in the record.
-    void Deposit(const char* account = "0000001234567890") {
-        if (!online_) {
-            LogsIn();
-            ASSERT_EQ(Engine().Open(), 0);
-            online_ = true;
-        }
-        host.sent.clear();
-        TranRecord& rec = Engine().Record();
-        std::memcpy(rec.szCommandID, "01025", 5);
-        rec.szCommandID[5] = '\0';
-        std::memcpy(rec.szAccount, account, 16);
-    }
-    bool online_ = false;
+    void Deposit(const char* account = "0000001234567890") { EnterTransaction("01025", account); }
 };
 
 TEST_F(Posting, ACommandWithoutAHostCodeIsNeverSent) {
