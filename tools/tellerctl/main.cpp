@@ -11,6 +11,7 @@
 #include "window_watch.h"
 #include "teller_callbacks.h"
 
+#include "platform/desktop_settings.h"
 #include "platform/dispatch.h"
 #include "platform/headless_desktop.h"
 #include "platform/message_loop.h"
@@ -26,7 +27,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -62,6 +62,10 @@ Options:
   --transcript FILE write what was shown (windows, message boxes, beeps) as JSON lines
   --snapshot DIR    write a PNG image of each window into DIR as it opens and
                     each time it changes (DIR is created if need be)
+                    These three are the desktop settings of every program of the
+                    platform: without the option, the environment variable
+                    CORVID_UI_SCRIPT, CORVID_TRANSCRIPT or CORVID_SNAPSHOT_DIR gives
+                    it; an option given wins, and an empty one (--ui=) turns it off
   --timeout SECONDS end the run with an error (exit status 4) after this long
                     (a whole number of seconds)
   --help, -h        this text
@@ -143,9 +147,6 @@ int main(int argc, char** argv) {
     }
     const std::string& progId = options.progId;
     const std::string& script = options.script;
-    const std::string& uiScript = options.uiScript;
-    const std::string& transcriptPath = options.transcript;
-    const std::string& snapshotDir = options.snapshotDir;
     const std::vector<std::string>& calls = options.calls;
     const bool list = options.list;
     tellerctl::SetVerifierAuthority(options.authority);
@@ -165,37 +166,19 @@ int main(int argc, char** argv) {
         for (std::string line; std::getline(in, line);) scriptLines.push_back(line);
     }
 
-    std::vector<plat::UiRule> rules;
-    if (!uiScript.empty()) {
-        auto text = readFile(uiScript);
-        if (!text) return usageError("cannot read UI script " + text.error().message);
-        auto parsed = plat::parseUiScript(text.value());
-        if (!parsed) return usageError(uiScript + ": " + parsed.error().message);
-        rules = std::move(parsed.value());
+    auto resources = plat::openDesktopResources(options.desktopSettings(plat::desktopSettingsFromEnvironment()));
+    if (!resources) return usageError(resources.error().message);
+    tellerctl::WindowWatch watch(resources.value().rules, resources.value().transcript.get(), stderr, isatty(2) != 0);
+    auto madeDesktop = plat::makeHeadlessDesktop(resources.value(), true, watch.stream());
+    if (!madeDesktop) {
+        std::fprintf(stderr, "tellerctl: %s\n", madeDesktop.error().message.c_str());
+        return 2;
     }
-    std::FILE* transcript = nullptr;
-    if (!transcriptPath.empty()) {
-        transcript = std::fopen(transcriptPath.c_str(), "w");
-        if (!transcript) return usageError("cannot write transcript " + transcriptPath + ": " + std::strerror(errno));
-    }
-    tellerctl::WindowWatch watch(rules, transcript, stderr, isatty(2) != 0);
-    plat::HeadlessDesktop desktop(std::move(rules), watch.stream() ? watch.stream() : transcript, true);
+    plat::HeadlessDesktop& desktop = *madeDesktop.value();
     plat::setDesktop(&desktop);
     struct DesktopGuard {
-        std::FILE* transcript;
-        ~DesktopGuard() {
-            plat::setDesktop(nullptr);
-            if (transcript) std::fclose(transcript);
-        }
-    } desktopGuard{transcript};
-    if (!snapshotDir.empty()) {
-        std::error_code ignored;   // a directory that cannot be made is reported just below
-        std::filesystem::create_directories(snapshotDir, ignored);
-        if (auto set = desktop.setSnapshotDirectory(snapshotDir); !set) {
-            std::fprintf(stderr, "tellerctl: %s\n", set.error().message.c_str());
-            return 2;
-        }
-    }
+        ~DesktopGuard() { plat::setDesktop(nullptr); }
+    } desktopGuard;
     if (timeLimitSeconds > 0) {
         std::signal(SIGALRM, timeLimitReached);
         alarm(static_cast<unsigned>(timeLimitSeconds));

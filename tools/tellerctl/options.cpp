@@ -29,17 +29,18 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         const char* name;
         std::string* target;
         const char* needs;
+        bool* given;
     };
     const TextOption textOptions[] = {
-        {"--progid", &o.progId, "a ProgID"},
-        {"--script", &o.script, "a file"},
-        {"--ui", &o.uiScript, "a file"},
-        {"--transcript", &o.transcript, "a file"},
-        {"--snapshot", &o.snapshotDir, "a directory"},
-        {"--authority", nullptr, "a number"},
-        {"--verify", nullptr, "ID:PASSWORD:LEVEL"},
-        {"--verify-file", &o.verifyFile, "a file"},
-        {"--timeout", nullptr, "a whole number of seconds above 0"},
+        {"--progid", &o.progId, "a ProgID", nullptr},
+        {"--script", &o.script, "a file", nullptr},
+        {"--ui", &o.uiScript, "a file", &o.uiScriptGiven},
+        {"--transcript", &o.transcript, "a file", &o.transcriptGiven},
+        {"--snapshot", &o.snapshotDir, "a directory", &o.snapshotDirGiven},
+        {"--authority", nullptr, "a number", nullptr},
+        {"--verify", nullptr, "ID:PASSWORD:LEVEL", nullptr},
+        {"--verify-file", &o.verifyFile, "a file", nullptr},
+        {"--timeout", nullptr, "a whole number of seconds above 0", nullptr},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -71,6 +72,7 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         }
         if (option->target) {
             *option->target = *value;
+            if (option->given) *option->given = true;
         } else if (name == "--authority") {
             // Read as a leading decimal integer, as the teller application reads it.
             o.authority = static_cast<std::int32_t>(std::strtol(value->c_str(), nullptr, 10));
@@ -90,6 +92,13 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
     if (o.authorityGiven && (!o.verify.empty() || !o.verifyFile.empty()))
         return usage("--authority answers for every teller when there is no --verify table; give one or the other");
     return o;
+}
+
+plat::DesktopSettings Options::desktopSettings(plat::DesktopSettings environment) const {
+    if (uiScriptGiven) environment.uiScript = uiScript;
+    if (transcriptGiven) environment.transcript = transcript;
+    if (snapshotDirGiven) environment.snapshotDir = snapshotDir;
+    return environment;
 }
 
 }  // namespace tellerctl

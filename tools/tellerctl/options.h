@@ -5,6 +5,7 @@
 
 #include "verify_table.h"
 
+#include "platform/desktop_settings.h"
 #include "platform/result.h"
 
 #include <cstdint>
@@ -16,9 +17,12 @@ namespace tellerctl {
 struct Options {
     std::string progId = "Marten.HostTarget";
     std::string script;
-    std::string uiScript;
-    std::string transcript;
+    std::string uiScript;      // --ui, --transcript, --snapshot: the desktop settings,
+    std::string transcript;    // over the environment's when given (desktopSettings())
     std::string snapshotDir;
+    bool uiScriptGiven = false;
+    bool transcriptGiven = false;
+    bool snapshotDirGiven = false;
     bool list = false;
     bool help = false;
     std::int32_t authority = 1;      // the override verification's answer for any ID, without a table
@@ -30,6 +34,10 @@ struct Options {
 
     // Whether there is anything to run: calls, a script or --list.
     bool hasWork() const { return list || !script.empty() || !calls.empty(); }
+
+    // The environment's desktop settings with each one given here in its
+    // place; an empty value given (--ui=) turns that setting off.
+    plat::DesktopSettings desktopSettings(plat::DesktopSettings environment) const;
 };
 
 // `args` without the program name; an error names the option and what it needs.
