@@ -1,0 +1,172 @@
+#include "platform/desktop_settings.h"
+
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/message_box.h"
+#include "temp_windows_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace plat {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScopedEnv;
+
+TEST(DesktopSettings, AreReadFromTheEnvironmentWithUnsetAndEmptyAsNone) {
+    struct Case {
+        const char* ui;
+        const char* transcript;
+        const char* snapshots;
+    };
+    for (const Case& c : {
+             Case{nullptr, nullptr, nullptr},
+             Case{"", "", ""},
+             Case{"/s/answers.ui", nullptr, ""},
+             Case{nullptr, "shown.jsonl", "pictures/run 1"},
+         }) {
+        ScopedEnv ui("CORVID_UI_SCRIPT", c.ui);
+        ScopedEnv transcript("CORVID_TRANSCRIPT", c.transcript);
+        ScopedEnv snapshots("CORVID_SNAPSHOT_DIR", c.snapshots);
+        const DesktopSettings s = desktopSettingsFromEnvironment();
+        EXPECT_EQ(s.uiScript, c.ui ? c.ui : "");
+        EXPECT_EQ(s.transcript, c.transcript ? c.transcript : "");
+        EXPECT_EQ(s.snapshotDir, c.snapshots ? c.snapshots : "");
+    }
+}
+
+class DesktopResourcesTest : public ::testing::Test {
+protected:
+    DesktopResourcesTest() { setClock(&clock); }
+    ~DesktopResourcesTest() override {
+        setDesktop(nullptr);
+        setClock(nullptr);
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    std::string write(const std::string& name, const std::string& text) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << text;
+        return dir + "/" + name;
+    }
+    std::string read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    ManualClock clock;
+    std::string dir = testing::makeTempDirectory();
+};
+
+TEST_F(DesktopResourcesTest, EachFailureNamesWhatTheSettingIsForAndTheFile) {
+    const std::string bad = write("bad.ui", "# answers\non caption \"X\"\n  key Foo\n");
+    write("plain", "x");
+    struct Case {
+        DesktopSettings settings;
+        std::string message;
+    };
+    for (const Case& c : {
+             Case{{dir + "/missing.ui", "", ""}, "cannot read UI script " + dir + "/missing.ui: No such file or directory"},
+             Case{{dir, "", ""}, "cannot read UI script " + dir + ": Is a directory"},
+             Case{{bad, "", ""}, bad + ": UI script line 3: unknown key \"Foo\""},
+             Case{{"", dir + "/no/shown.jsonl", ""},
+                  "cannot write transcript " + dir + "/no/shown.jsonl: No such file or directory"},
+             Case{{"", dir, ""}, "cannot write transcript " + dir + ": Is a directory"},
+             Case{{"", "", dir + "/plain/shots"}, "cannot write snapshots to " + dir + "/plain/shots: Not a directory"},
+             Case{{"", "", dir + "/plain"}, "cannot write snapshots to " + dir + "/plain: Not a directory"},
+             // The script is read first: a bad one leaves the transcript untouched.
+             Case{{bad, dir + "/untouched.jsonl", ""}, bad + ": UI script line 3: unknown key \"Foo\""},
+         }) {
+        auto opened = openDesktopResources(c.settings);
+        ASSERT_FALSE(opened) << c.message;
+        EXPECT_EQ(opened.error().message, c.message);
+    }
+    EXPECT_FALSE(fs::exists(dir + "/untouched.jsonl"));
+}
+
+TEST_F(DesktopResourcesTest, NoSettingsOpenNothing) {
+    auto none = openDesktopResources({});
+    ASSERT_TRUE(none) << none.error().message;
+    EXPECT_FALSE(none.value().scripted());
+    EXPECT_TRUE(none.value().rules.empty());
+    EXPECT_FALSE(none.value().transcript);
+    EXPECT_EQ(none.value().snapshotDir, "");
+
+    // An empty script is still a script: its program was told what to answer.
+    auto empty = openDesktopResources({write("empty.ui", "# nothing to answer\n"), "", ""});
+    ASSERT_TRUE(empty) << empty.error().message;
+    EXPECT_TRUE(empty.value().scripted());
+    EXPECT_TRUE(empty.value().rules.empty());
+}
+
+TEST_F(DesktopResourcesTest, TheDesktopAnswersByTheScriptAndWritesTheTranscriptItTookOver) {
+    const std::string transcript = write("shown.jsonl", "a stale line of an earlier run\n");
+    const std::string ui = write("answers.ui", "on caption \"Fee\"\n  press \"Cancel\"\n");
+    auto resources = openDesktopResources({ui, transcript, ""});
+    ASSERT_TRUE(resources) << resources.error().message;
+    ASSERT_EQ(resources.value().rules.size(), 1u);
+    {
+        auto desk = makeHeadlessDesktop(resources.value(), false);
+        ASSERT_TRUE(desk) << desk.error().message;
+        EXPECT_FALSE(resources.value().transcript);   // the desktop closes it when it goes
+        setDesktop(desk.value().get());
+        EXPECT_EQ(messageBox({"Fee due", "Fee", MessageIcon::None, MessageButtons::OkCancel, 0}), MessageResult::Cancel);
+        setDesktop(nullptr);
+    }
+    const std::string t = read(transcript);
+    EXPECT_EQ(t.find("stale"), std::string::npos) << t;
+    EXPECT_NE(t.find("\"event\":\"open\""), std::string::npos) << t;
+    EXPECT_NE(t.find("\"action\":\"press\",\"target\":\"Cancel\""), std::string::npos) << t;
+    EXPECT_NE(t.find("\"answer\":\"Cancel\""), std::string::npos) << t;
+}
+
+TEST_F(DesktopResourcesTest, AStreamGivenTakesTheTranscriptAndTheFileStaysWithTheCaller) {
+    auto resources = openDesktopResources({"", dir + "/shown.jsonl", ""});
+    ASSERT_TRUE(resources) << resources.error().message;
+    std::FILE* stream = std::tmpfile();
+    {
+        auto desk = makeHeadlessDesktop(resources.value(), false, stream);
+        ASSERT_TRUE(desk) << desk.error().message;
+        ASSERT_TRUE(resources.value().transcript);
+        setDesktop(desk.value().get());
+        messageBox({"Fee due", "Fee", MessageIcon::None, MessageButtons::Ok, 0});
+        setDesktop(nullptr);
+    }
+    std::rewind(stream);
+    char buf[512] = {};
+    EXPECT_GT(std::fread(buf, 1, sizeof buf - 1, stream), 0u);
+    std::fclose(stream);
+    EXPECT_NE(std::string(buf).find("\"caption\":\"Fee\""), std::string::npos) << buf;
+    EXPECT_EQ(read(dir + "/shown.jsonl"), "");
+}
+
+TEST_F(DesktopResourcesTest, TheSnapshotDirectoryIsMadeWithItsParentsAndPicturesEachWindow) {
+    const std::string shots = dir + "/pictures/run 1";
+    auto resources = openDesktopResources({"", "", shots});
+    ASSERT_TRUE(resources) << resources.error().message;
+    ASSERT_TRUE(fs::is_directory(shots));
+    EXPECT_EQ(resources.value().snapshotDir, shots);
+    auto desk = makeHeadlessDesktop(resources.value(), false);
+    ASSERT_TRUE(desk) << desk.error().message;
+    setDesktop(desk.value().get());
+    messageBox({"Fee due", "Fee", MessageIcon::None, MessageButtons::Ok, 0});
+    setDesktop(nullptr);
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(shots)) files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_FALSE(files.empty());
+    EXPECT_EQ(files[0].rfind("0001-w", 0), 0u) << files[0];
+    EXPECT_NE(files[0].find("-open.png"), std::string::npos) << files[0];
+}
+
+}  // namespace
+}  // namespace plat

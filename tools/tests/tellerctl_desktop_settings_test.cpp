@@ -1,0 +1,96 @@
+// tellerctl's desktop from the environment (CORVID_UI_SCRIPT,
+// CORVID_TRANSCRIPT, CORVID_SNAPSHOT_DIR), and its options over it.
+#include "shell_run.h"
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Without PLOVER.INI, Plover's Open asks for the host name; cancel.ui
+// cancels that dialog, and Open answers -6 without going near a host.
+class TellerctlDesktopSettings : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tellerctl-desktop-XXXXXX";
+        dir_ = mkdtemp(pattern);
+        fs::create_directories(dir_ + "/windows");
+        std::ofstream(dir_ + "/cancel.ui") << "on caption \"Telnet Communications - Identify Host\"\n"
+                                           << "  press \"Cancel\"\n";
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    tools_test::ShellRun tellerctl(const std::string& environment, const std::string& args) {
+        return tools_test::runShell("cd " + dir_ + " && env -u CORVID_UI_SCRIPT -u CORVID_TRANSCRIPT -u CORVID_SNAPSHOT_DIR"
+                                    " CORVID_WINDOWS_DIR=" + dir_ + "/windows " + environment + " " CORVID_TELLERCTL
+                                    " --progid Plover.CommTarget --timeout 10 " + args + " 'Open \"\" \"\" 0 \"\"' 2>&1");
+    }
+
+    std::string file(const std::string& name) {
+        std::ifstream in(dir_ + "/" + name);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string dir_;
+};
+
+TEST_F(TellerctlDesktopSettings, TheVariablesApplyAsTheOptionsWouldAndAnOptionGivenWins) {
+    const std::string cancelled = R"({"member":"Open","dispid":1,"result":-6})";
+    const std::string pressed = R"("action":"press","target":"Cancel")";
+    struct Case {
+        const char* what;
+        std::string environment;
+        std::string args;
+        int status;
+        std::string said;          // on standard output or error
+        std::string transcript;    // the file that holds the press, "" for none
+        std::string notWritten;    // a file that must not be there, "" for none
+    };
+    for (const Case& c : {
+             Case{"the variables alone", "CORVID_UI_SCRIPT=cancel.ui CORVID_TRANSCRIPT=env.jsonl", "", 0, cancelled,
+                  "env.jsonl", ""},
+             Case{"the options over the variables",
+                  "CORVID_UI_SCRIPT=missing.ui CORVID_TRANSCRIPT=env.jsonl",
+                  "--ui cancel.ui --transcript=opt.jsonl", 0, cancelled, "opt.jsonl", "env.jsonl"},
+             Case{"a variable naming a missing script", "CORVID_UI_SCRIPT=missing.ui", "", 2,
+                  "tellerctl: cannot read UI script missing.ui: No such file or directory (see tellerctl --help)", "",
+                  ""},
+             Case{"an empty option turns the variable off",
+                  "CORVID_UI_SCRIPT=cancel.ui CORVID_TRANSCRIPT=env.jsonl", "--ui= --transcript= --timeout 1", 4,
+                  "no rule answers it (no --ui given)", "", "env.jsonl"},
+         }) {
+        fs::remove(dir_ + "/env.jsonl");
+        fs::remove(dir_ + "/opt.jsonl");
+        tools_test::ShellRun r = tellerctl(c.environment, c.args);
+        EXPECT_EQ(r.status, c.status) << c.what << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.said), std::string::npos) << c.what << "\n" << r.out;
+        if (!c.transcript.empty()) {
+            EXPECT_NE(file(c.transcript).find(pressed), std::string::npos) << c.what << "\n" << file(c.transcript);
+        }
+        if (!c.notWritten.empty()) {
+            EXPECT_FALSE(fs::exists(dir_ + "/" + c.notWritten)) << c.what;
+        }
+    }
+}
+
+TEST_F(TellerctlDesktopSettings, TheSnapshotDirectoryComesFromTheEnvironment) {
+    tools_test::ShellRun r = tellerctl("CORVID_UI_SCRIPT=cancel.ui CORVID_SNAPSHOT_DIR=shots/run1", "");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::vector<std::string> pictures;
+    for (const auto& e : fs::directory_iterator(dir_ + "/shots/run1")) pictures.push_back(e.path().filename().string());
+    EXPECT_FALSE(pictures.empty()) << r.out;
+    for (const std::string& p : pictures) EXPECT_NE(p.find(".png"), std::string::npos) << p;
+}
+
+}  // namespace
