@@ -62,10 +62,11 @@ Options:
   --transcript FILE write what was shown (windows, message boxes, beeps) as JSON lines
   --snapshot DIR    write a PNG image of each window into DIR as it opens and
                     each time it changes (DIR is created if need be)
-                    These three are the desktop settings of every program of the
-                    platform: without the option, the environment variable
+                    --ui, --transcript and --snapshot are the desktop settings of
+                    every program: without the option, the environment variable
                     CORVID_UI_SCRIPT, CORVID_TRANSCRIPT or CORVID_SNAPSHOT_DIR gives
-                    it; an option given wins, and an empty one (--ui=) turns it off
+                    the setting; an option given wins, one given empty (--ui=)
+                    turns it off
   --timeout SECONDS end the run with an error (exit status 4) after this long
                     (a whole number of seconds)
   --help, -h        this text
