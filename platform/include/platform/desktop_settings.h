@@ -67,12 +67,12 @@ Result<DesktopResources> openDesktopResources(const DesktopSettings& settings);
 // sets it for a while (setDesktop).
 //
 // The desktop takes a copy of the rules. Without transcriptStream it writes
-// the transcript to resources.transcript and takes that file over (it closes
-// it when it goes; resources.transcript is then empty; a desktop that fails
-// leaves it there). With one, it writes
-// there instead (a stream that passes the lines on to resources.transcript,
-// as tellerctl's window watch does) and the file stays with resources, which
-// must then outlive both the desktop and that stream.
+// the transcript to resources.transcript and takes that file over: it closes
+// it when it goes, and resources.transcript is then empty (a desktop that
+// fails leaves it there). With one, it writes there instead (a stream that
+// passes the lines on to resources.transcript, as tellerctl's window watch
+// does), and the file stays with resources, which must then outlive both the
+// desktop and that stream.
 //
 // Fails when the snapshot pictures cannot be made (the font is missing).
 Result<std::unique_ptr<HeadlessDesktop>> makeHeadlessDesktop(DesktopResources& resources, bool echoMessageBoxes,
