@@ -103,6 +103,22 @@ void Canvas::line(int x0, int y0, int x1, int y1, Color c) {
     }
 }
 
+void Canvas::drawImage(int x, int y, const Image& image) {
+    if (!image.wellFormed()) return;
+    // In 64 bits: a far-off position plus the image's size must not wrap round into view.
+    const long long left = static_cast<long long>(x) + originX_, top = static_cast<long long>(y) + originY_;
+    const long long fromX = std::max<long long>(left, clip_.left), toX = std::min<long long>(left + image.width, clip_.right);
+    const long long fromY = std::max<long long>(top, clip_.top), toY = std::min<long long>(top + image.height, clip_.bottom);
+    if (fromX >= toX || fromY >= toY) return;
+    const std::size_t run = static_cast<std::size_t>(toX - fromX) * 3;
+    for (long long cy = fromY; cy < toY; ++cy) {
+        const std::size_t from = (static_cast<std::size_t>(cy - top) * static_cast<std::size_t>(image.width) +
+                                  static_cast<std::size_t>(fromX - left)) * 3;
+        const std::size_t to = (static_cast<std::size_t>(cy) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(fromX)) * 3;
+        std::copy_n(image.rgb.begin() + static_cast<std::ptrdiff_t>(from), run, rgb_.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+}
+
 void Canvas::drawText(int x, int y, std::string_view text, const FontSpec& font, Color c,
                       std::optional<std::size_t> underline) {
     const Size cell = cellSize(font);

@@ -33,6 +33,7 @@ std::string_view windowClassName(WindowClass cls) {
     case WindowClass::Edit: return "edit";
     case WindowClass::ComboBox: return "combobox";
     case WindowClass::Icon: return "icon";
+    case WindowClass::Picture: return "picture";
     }
     return "window";
 }

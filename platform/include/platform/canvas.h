@@ -12,7 +12,9 @@
 #pragma once
 
 #include "platform/bitmap_font.h"
+#include "platform/color.h"
 #include "platform/font_metrics.h"
+#include "platform/image.h"
 #include "platform/result.h"
 #include "platform/window.h"
 
@@ -23,11 +25,6 @@
 #include <vector>
 
 namespace plat {
-
-struct Color {
-    std::uint8_t r = 0, g = 0, b = 0;
-    bool operator==(const Color&) const = default;
-};
 
 // The classic system colours the controls are painted in.
 namespace colors {
@@ -70,6 +67,9 @@ public:
     void edge(const Rect& r, Color topLeft, Color bottomRight);
     void fillEllipse(const Rect& r, Color c);
     void line(int x0, int y0, int x1, int y1, Color c);   // both ends drawn
+    // The image at its own size with its top-left corner at (x, y). An image
+    // whose pixels do not match its size draws nothing.
+    void drawImage(int x, int y, const Image& image);
 
     // One line of text from (x, y), a cell a byte; underline: the index of a
     // byte to underline, if any.

@@ -32,7 +32,7 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-enum class WindowClass { Dialog, MessageBox, Static, Button, Edit, ComboBox, Icon };
+enum class WindowClass { Dialog, MessageBox, Static, Button, Edit, ComboBox, Icon, Picture };
 std::string_view windowClassName(WindowClass cls);   // "dialog", "static", ...
 
 // Styles, with the bit values Windows programmers know where they have one.
