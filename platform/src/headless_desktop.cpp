@@ -247,7 +247,8 @@ struct HeadlessDesktop::Impl {
             if (!list) return Step::Blocked;
             action(w.handle(), "select", a.text);
             chooseItem(*list, a.text);
-            return Step::Yield;
+            // The notice has been heard; what its handler posted is waited for.
+            return loop.peek(0, 0, false) ? Step::Yield : Step::Done;
         }
         case UiAction::Kind::Close: {
             action(w.handle(), "close", "");

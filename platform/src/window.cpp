@@ -255,8 +255,10 @@ void notifySelectionChange(const Window& control) {
     if (!p) return;
     // The id's low word only: a notice code above it, as Windows packs them.
     const auto id = static_cast<std::uintptr_t>(static_cast<std::uint16_t>(control.controlId()));
-    messageLoop().post({p->handle(), msg::Command, id | (std::uintptr_t{notify::SelectionChange} << 16),
-                        static_cast<std::intptr_t>(control.handle())});
+    // Sent, not posted: the parent reads the selection that caused the
+    // notice, not one that a later key already moved on.
+    messageLoop().dispatch({p->handle(), msg::Command, id | (std::uintptr_t{notify::SelectionChange} << 16),
+                            static_cast<std::intptr_t>(control.handle())});
 }
 
 void ListBoxControl::setItems(std::vector<std::string> items) {

@@ -216,8 +216,8 @@ private:
     int top_ = 0;
 };
 
-// The notice a list sends its parent when a person moves its selection
-// (posted, as a button's click is).
+// The notice a list sends its parent when a person moves its selection:
+// delivered at once, before the call returns (Windows sends it too).
 void notifySelectionChange(const Window& control);
 
 }  // namespace plat
