@@ -27,6 +27,9 @@ TEST_F(DialogTest, TemplatesAreLaidOutInDialogUnitsOfTheirFont) {
     EXPECT_EQ(d.rect().height(), 60 * 13 / 8);
     EXPECT_EQ(d.pixelsX(50), 75);
     EXPECT_EQ(d.pixelsY(22), 35);
+    d.setFont({"Courier", 10});
+    EXPECT_EQ(d.font().face, "Courier");
+    EXPECT_EQ(d.pixelsX(50), 75) << "the template's font stays the measure of its units";
     EXPECT_EQ(textExtent({"Courier", 10}, "12345"), (Size{40, 16}));
 }
 
