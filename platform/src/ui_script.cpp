@@ -83,7 +83,9 @@ Result<UiAction> parseAction(const std::string& verb, Cursor& c, int line) {
     a.line = line;
     std::string error;
     if (verb == "press" || verb == "type" || verb == "select") {
-        a.kind = verb == "press" ? UiAction::Kind::Press : verb == "type" ? UiAction::Kind::Type : UiAction::Kind::Select;
+        a.kind = verb == "press"  ? UiAction::Kind::Press
+                 : verb == "type" ? UiAction::Kind::Type
+                                  : UiAction::Kind::Select;
         auto s = c.quoted(error);
         if (!s) return lineError(line, error + " after " + verb);
         a.text = *s;

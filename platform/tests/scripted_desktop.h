@@ -70,7 +70,8 @@ inline DialogTemplate choiceTemplate() {
 // Records what it hears: each selection change as "id=item", each command.
 class ChoiceDialog : public Dialog {
 public:
-    explicit ChoiceDialog(std::vector<std::string> drives = {"A:", "C:", "D:"}) : Dialog(choiceTemplate()), drives_(std::move(drives)) {}
+    explicit ChoiceDialog(std::vector<std::string> drives = {"A:", "C:", "D:"})
+        : Dialog(choiceTemplate()), drives_(std::move(drives)) {}
     std::vector<std::string> heard;
     std::vector<int> focusAtNotice;   // the focused control's id at each notice
     std::vector<int> commands;
