@@ -6,6 +6,8 @@
 //   a class is dialog or messagebox, every key action has keys with names
 //   and a Shift flag each, lines only go forward;
 // - written out again in the script language, the rules read back the same;
+// - the same text read as action lines alone fails with a line's error or
+//   gives actions that read back the same, and never holds an "on" rule;
 // - a button text with its '&'s doubled loses its mnemonic marks and reads
 //   as the text again.
 #include "fuzz_check.h"
@@ -27,6 +29,29 @@ using plat::UiRule;
 
 std::string scriptString(std::string_view text) { return plat::quoteWord(text); }
 
+std::string render(const std::vector<UiAction>& actions) {
+    std::string out;
+    for (const UiAction& a : actions) {
+        switch (a.kind) {
+        case UiAction::Kind::Press: out += "  press " + scriptString(a.text); break;
+        case UiAction::Kind::Type: out += "  type " + scriptString(a.text); break;
+        case UiAction::Kind::Select: out += "  select " + scriptString(a.text); break;
+        case UiAction::Kind::Close: out += "  close"; break;
+        case UiAction::Kind::Key:
+            out += "  key";
+            for (std::size_t i = 0; i < a.keys.size(); ++i)
+                out += std::string(" ") + (a.shifted[i] ? "Shift+" : "") + std::string(plat::vk::nameOf(a.keys[i]));
+            break;
+        case UiAction::Kind::Focus:
+            out += a.text.empty() ? "  focus " + std::to_string(a.number) : "  focus " + scriptString(a.text);
+            break;
+        case UiAction::Kind::Wait: out += "  wait " + std::to_string(a.number); break;
+        }
+        out += "\n";
+    }
+    return out;
+}
+
 std::string render(const std::vector<UiRule>& rules) {
     std::string out;
     for (const UiRule& rule : rules) {
@@ -35,23 +60,7 @@ std::string render(const std::vector<UiRule>& rules) {
         if (rule.text) out += " text " + scriptString(*rule.text);
         if (rule.windowClass) out += " class " + *rule.windowClass;
         if (rule.repeat) out += " repeat";
-        out += "\n";
-        for (const UiAction& a : rule.actions) {
-            switch (a.kind) {
-            case UiAction::Kind::Press: out += "  press " + scriptString(a.text); break;
-            case UiAction::Kind::Type: out += "  type " + scriptString(a.text); break;
-            case UiAction::Kind::Key:
-                out += "  key";
-                for (std::size_t i = 0; i < a.keys.size(); ++i)
-                    out += std::string(" ") + (a.shifted[i] ? "Shift+" : "") + std::string(plat::vk::nameOf(a.keys[i]));
-                break;
-            case UiAction::Kind::Focus:
-                out += a.text.empty() ? "  focus " + std::to_string(a.number) : "  focus " + scriptString(a.text);
-                break;
-            case UiAction::Kind::Wait: out += "  wait " + std::to_string(a.number); break;
-            }
-            out += "\n";
-        }
+        out += "\n" + render(rule.actions);
     }
     return out;
 }
@@ -84,6 +93,30 @@ void checkWellFormed(const std::vector<UiRule>& rules, int lines) {
     }
 }
 
+void checkLineError(const std::string& message, int lines) {
+    const std::string prefix = "UI script line ";
+    CHECK(message.rfind(prefix, 0) == 0, message);
+    const int line = std::atoi(message.c_str() + prefix.size());
+    CHECK(line >= 1 && line <= lines, message);
+}
+
+// The text as action lines alone, as a person types them at a terminal.
+void checkActions(std::string_view text, int lines) {
+    auto parsed = plat::parseUiActions(text);
+    if (!parsed) return checkLineError(parsed.error().message, lines);
+    int last = 0;
+    for (const UiAction& a : parsed.value()) {
+        CHECK(a.line > last && a.line <= lines);
+        last = a.line;
+    }
+    const std::string written = render(parsed.value());
+    auto again = plat::parseUiActions(written);
+    CHECK(again.ok(), written + " | " + (again.ok() ? "" : again.error().message));
+    CHECK(std::equal(parsed.value().begin(), parsed.value().end(), again.value().begin(), again.value().end(),
+                     sameAction),
+          written);
+}
+
 void checkMnemonic(std::string_view text) {
     std::string doubled;
     for (const char c : text) doubled += c == '&' ? std::string("&&") : std::string(1, c);
@@ -96,13 +129,10 @@ void checkMnemonic(std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view script(reinterpret_cast<const char*>(data), size);
     const int lines = static_cast<int>(std::count(script.begin(), script.end(), '\n')) + 1;
+    checkActions(script, lines);
     auto parsed = plat::parseUiScript(script);
     if (!parsed) {
-        const std::string& message = parsed.error().message;
-        const std::string prefix = "UI script line ";
-        CHECK(message.rfind(prefix, 0) == 0, message);
-        const int line = std::atoi(message.c_str() + prefix.size());
-        CHECK(line >= 1 && line <= lines, message);
+        checkLineError(parsed.error().message, lines);
         return 0;
     }
     const std::vector<UiRule>& rules = parsed.value();

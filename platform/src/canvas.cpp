@@ -122,6 +122,13 @@ void Canvas::drawImage(int x, int y, const Image& image) {
 void Canvas::drawText(int x, int y, std::string_view text, const FontSpec& font, Color c,
                       std::optional<std::size_t> underline) {
     const Size cell = cellSize(font);
+    if (cell.cx <= 0 || cell.cy <= 0) {
+        // A size no cell can be made of: said plainly rather than left blank.
+        if (!fontError_)
+            fontError_ = Error::plain("cannot draw text in \"" + font.face + "\" at " + std::to_string(font.points) +
+                                      " points: the font model has no cell that small");
+        return;
+    }
     auto glyphs = consoleFont(cell);
     if (!glyphs) {
         if (!fontError_) fontError_ = glyphs.error();

@@ -94,7 +94,10 @@ void StaticControl::paint(Canvas& canvas) const {
         at = t.text.find(line, at);
         std::optional<std::size_t> underline;
         if (t.underline && *t.underline >= at && *t.underline < at + line.size()) underline = *t.underline - at;
-        label(canvas, 0, y, {line, underline}, font(), enabled(), ink);
+        const int x = (styleBits() & style::StaticCenter)
+                          ? std::max((rect().width() - cell.cx * static_cast<int>(line.size())) / 2, 0)
+                          : 0;
+        label(canvas, x, y, {line, underline}, font(), enabled(), ink);
         at += line.size();
         y += cell.cy;
     }
@@ -175,6 +178,31 @@ void ComboBoxControl::paint(Canvas& canvas) const {
     } else {
         canvas.drawText(1, y - field.top, text(), font(), enabled() ? colors::WindowText : colors::GrayText);
     }
+}
+
+void ListBoxControl::paint(Canvas& canvas) const {
+    const Rect r{0, 0, rect().width(), rect().height()};
+    canvas.fillRect(r, enabled() ? colors::Window : colors::Face);
+    sunken(canvas, r);
+    ClipScope inside(canvas, inset(r, 2));
+    const Size cell = cellSize(font());
+    const int width = r.width() - 4, height = r.height() - 4;
+    const int top = topIndex();
+    const Color ink = enabled() ? colors::WindowText : colors::GrayText;
+    for (int i = top, y = 0; i < static_cast<int>(items().size()) && y < height; ++i, y += cell.cy) {
+        const std::string& item = items()[static_cast<std::size_t>(i)];
+        if (i == selection() && enabled()) {
+            canvas.fillRect({0, y, width, y + cell.cy}, colors::Selection);
+            canvas.drawText(2, y, item, font(), colors::SelectionText);
+        } else {
+            canvas.drawText(2, y, item, font(), ink);
+        }
+    }
+    if (!hasFocus(*this)) return;
+    // The focus frame sits on the selected row, else on the first row shown.
+    const int row = selection() >= 0 ? selection() - top : 0;
+    canvas.dottedFrame({0, row * cell.cy, width, (row + 1) * cell.cy},
+                       selection() >= 0 ? colors::Window : colors::WindowText);
 }
 
 }  // namespace plat

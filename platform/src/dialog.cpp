@@ -2,6 +2,7 @@
 
 #include "platform/desktop.h"
 #include "platform/keys.h"
+#include "platform/picture_control.h"
 
 #include <cctype>
 #include <stdexcept>
@@ -29,7 +30,13 @@ std::unique_ptr<Window> makeStandardControl(Window& parent, const ControlTemplat
         return e;
     }
     case WindowClass::ComboBox: return std::make_unique<ComboBoxControl>(&parent, c.id, r);
-    default: return std::make_unique<StaticControl>(&parent, c.id, c.text, r, c.cls);
+    case WindowClass::ListBox: return std::make_unique<ListBoxControl>(&parent, c.id, r);
+    case WindowClass::Picture: {
+        auto p = std::make_unique<PictureControl>(&parent, c.id, r);
+        p->setText(c.text);
+        return p;
+    }
+    default: return std::make_unique<StaticControl>(&parent, c.id, c.text, r, c.cls, c.styleBits);
     }
 }
 
@@ -116,8 +123,17 @@ void Dialog::onCommand(int id) {
 }
 
 void Dialog::handleMessage(const Message& m) {
-    if (m.id == msg::Command) onCommand(static_cast<int>(m.wParam));
-    else if (m.id == msg::Timer) onTimer(static_cast<std::uint32_t>(m.wParam));
+    if (m.id == msg::Command) {
+        const std::uintptr_t code = (m.wParam >> 16) & 0xFFFF;
+        if (code == 0) onCommand(static_cast<int>(m.wParam));
+        else if (code == notify::SelectionChange) onSelectionChange(static_cast<int>(m.wParam & 0xFFFF));
+        // Other notices are for no dialog of this layer: a control id with
+        // a code above it must not read as a button's.
+    } else if (m.id == msg::Timer) {
+        onTimer(static_cast<std::uint32_t>(m.wParam));
+    } else if (m.id == msg::Close) {
+        onClose();
+    }
 }
 
 void Dialog::moveFocus(bool backwards) {

@@ -52,6 +52,34 @@ Window* findControl(Window& w, const UiAction& a, bool wantButton) {
     return nullptr;
 }
 
+// The list a select chooses from: the focused one first, else the first in
+// child order, that a person could choose the item in now.
+Window* findList(Window& w, const std::string& item) {
+    auto has = [&](Window* c) {
+        if (!c || c->topLevel() != &w || !c->visible() || !c->enabled()) return false;
+        const std::vector<std::string>* items = nullptr;
+        if (auto* list = dynamic_cast<ListBoxControl*>(c)) items = &list->items();
+        else if (auto* combo = dynamic_cast<ComboBoxControl*>(c)) items = &combo->items();
+        return items && std::find(items->begin(), items->end(), item) != items->end();
+    };
+    if (has(focusWindow())) return focusWindow();
+    for (Window* c : w.children())
+        if (has(c)) return c;
+    return nullptr;
+}
+
+// Chooses the item as a person would: the list takes the focus, the item is
+// selected, and the list's parent hears of it.
+void chooseItem(Window& list, const std::string& item) {
+    setFocus(&list);
+    auto indexIn = [&](const std::vector<std::string>& items) {
+        return static_cast<int>(std::find(items.begin(), items.end(), item) - items.begin());
+    };
+    if (auto* l = dynamic_cast<ListBoxControl*>(&list)) l->select(indexIn(l->items()));
+    else if (auto* combo = dynamic_cast<ComboBoxControl*>(&list)) combo->select(indexIn(combo->items()));
+    notifySelectionChange(list);
+}
+
 }  // namespace
 
 struct HeadlessDesktop::Impl {
@@ -74,6 +102,7 @@ struct HeadlessDesktop::Impl {
     bool echo = false;
     std::uint32_t start = clock().tickCount();
     std::map<WindowHandle, WindowState> windows;
+    std::vector<WindowHandle> openOrder;   // the most recently opened last
     std::vector<Sequence> sequences;
     std::uint32_t nextTimer = 1;
     std::string snapshotDirectory;   // empty: no snapshots
@@ -213,6 +242,19 @@ struct HeadlessDesktop::Impl {
             action(w.handle(), "focus", a.text.empty() ? std::to_string(a.number) : a.text);
             return Step::Done;
         }
+        case UiAction::Kind::Select: {
+            Window* list = findList(w, a.text);
+            if (!list) return Step::Blocked;
+            action(w.handle(), "select", a.text);
+            chooseItem(*list, a.text);
+            // The notice has been heard; what its handler posted is waited for.
+            return loop.peek(0, 0, false) ? Step::Yield : Step::Done;
+        }
+        case UiAction::Kind::Close: {
+            action(w.handle(), "close", "");
+            loop.post({w.handle(), msg::Close, 0, 0});
+            return Step::Yield;
+        }
         case UiAction::Kind::Wait: {
             std::uint32_t now = clock().tickCount();
             if (!s.waiting) {
@@ -272,6 +314,8 @@ Result<void> HeadlessDesktop::setSnapshotDirectory(std::string directory) {
 }
 
 void HeadlessDesktop::windowOpened(Window& window) {
+    std::erase(impl_->openOrder, window.handle());
+    impl_->openOrder.push_back(window.handle());
     impl_->snapshot(window, "open");
     impl_->write("\"event\":\"open\"," + impl_->describe(window));
     impl_->windows[window.handle()].snapshot = impl_->describe(window);
@@ -311,8 +355,15 @@ void HeadlessDesktop::windowClosed(Window& window) {
     }
     impl_->write(body);
     impl_->windows.erase(window.handle());
+    std::erase(impl_->openOrder, window.handle());
     impl_->lastPicture.erase(window.handle());
     std::erase_if(impl_->sequences, [&](const Impl::Sequence& s) { return s.window == window.handle(); });
+}
+
+bool HeadlessDesktop::perform(std::vector<UiAction> actions) {
+    if (impl_->openOrder.empty()) return false;
+    impl_->sequences.push_back({impl_->openOrder.back(), std::move(actions)});
+    return true;
 }
 
 void HeadlessDesktop::menuItemChanged(int commandId, const std::string& text, bool checked) {

@@ -105,6 +105,9 @@ protected:
         }
         if (std::find(results.begin(), results.end(), static_cast<MessageResult>(id)) != results.end()) endDialog(id);
     }
+    // The close box answers as Escape does: Cancel, or OK on a box with only
+    // OK; a box that asks Yes or No without Cancel cannot be closed.
+    void onClose() override { onCommand(kIdCancel); }
 
 private:
     MessageBoxRequest request_;

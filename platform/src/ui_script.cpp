@@ -82,8 +82,10 @@ Result<UiAction> parseAction(const std::string& verb, Cursor& c, int line) {
     UiAction a;
     a.line = line;
     std::string error;
-    if (verb == "press" || verb == "type") {
-        a.kind = verb == "press" ? UiAction::Kind::Press : UiAction::Kind::Type;
+    if (verb == "press" || verb == "type" || verb == "select") {
+        a.kind = verb == "press"  ? UiAction::Kind::Press
+                 : verb == "type" ? UiAction::Kind::Type
+                                  : UiAction::Kind::Select;
         auto s = c.quoted(error);
         if (!s) return lineError(line, error + " after " + verb);
         a.text = *s;
@@ -119,8 +121,10 @@ Result<UiAction> parseAction(const std::string& verb, Cursor& c, int line) {
         auto n = number(c.word());
         if (!n) return lineError(line, "wait needs a number of milliseconds");
         a.number = *n;
+    } else if (verb == "close") {
+        a.kind = UiAction::Kind::Close;
     } else {
-        return lineError(line, "unknown action \"" + verb + "\" (press, key, type, focus or wait)");
+        return lineError(line, "unknown action \"" + verb + "\" (press, key, type, focus, select, close or wait)");
     }
     if (!c.atEnd()) return lineError(line, "unexpected \"" + c.word() + "\" after the " + verb + " action");
     return a;
@@ -128,34 +132,61 @@ Result<UiAction> parseAction(const std::string& verb, Cursor& c, int line) {
 
 }  // namespace
 
-Result<std::vector<UiRule>> parseUiScript(std::string_view script) {
-    std::vector<UiRule> rules;
+namespace {
+
+// Calls `take(verb, cursor, line)` for each line that is not blank or a
+// comment; stops at its first error.
+template <class Take>
+Result<void> forEachLine(std::string_view text, Take&& take) {
     int line = 0;
     std::size_t start = 0;
-    while (start <= script.size()) {
-        std::size_t end = script.find('\n', start);
-        if (end == std::string_view::npos) end = script.size();
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
         ++line;
-        Cursor c{script.substr(start, end - start)};
+        Cursor c{text.substr(start, end - start)};
         start = end + 1;
-        if (c.atEnd() || c.text[c.pos] == '#') {
-            if (end == script.size()) break;
-            continue;
+        if (!c.atEnd() && c.text[c.pos] != '#') {
+            std::string verb = c.word();
+            if (auto taken = take(verb, c, line); !taken) return taken.error();
         }
-        std::string verb = c.word();
+        if (end == text.size()) break;
+    }
+    return success();
+}
+
+}  // namespace
+
+Result<std::vector<UiRule>> parseUiScript(std::string_view script) {
+    std::vector<UiRule> rules;
+    auto read = forEachLine(script, [&](const std::string& verb, Cursor& c, int line) -> Result<void> {
         if (verb == "on") {
             auto rule = parseRule(c, line);
             if (!rule) return rule.error();
             rules.push_back(std::move(rule.value()));
-        } else {
-            if (rules.empty()) return lineError(line, "\"" + verb + "\" comes before any \"on\" rule");
-            auto action = parseAction(verb, c, line);
-            if (!action) return action.error();
-            rules.back().actions.push_back(std::move(action.value()));
+            return success();
         }
-        if (end == script.size()) break;
-    }
+        if (rules.empty()) return lineError(line, "\"" + verb + "\" comes before any \"on\" rule");
+        auto action = parseAction(verb, c, line);
+        if (!action) return action.error();
+        rules.back().actions.push_back(std::move(action.value()));
+        return success();
+    });
+    if (!read) return read.error();
     return rules;
+}
+
+Result<std::vector<UiAction>> parseUiActions(std::string_view lines) {
+    std::vector<UiAction> actions;
+    auto read = forEachLine(lines, [&](const std::string& verb, Cursor& c, int line) -> Result<void> {
+        if (verb == "on") return lineError(line, "only actions here, not an \"on\" rule");
+        auto action = parseAction(verb, c, line);
+        if (!action) return action.error();
+        actions.push_back(std::move(action.value()));
+        return success();
+    });
+    if (!read) return read.error();
+    return actions;
 }
 
 std::string withoutMnemonic(std::string_view text) {

@@ -32,6 +32,7 @@ std::string_view windowClassName(WindowClass cls) {
     case WindowClass::Button: return "button";
     case WindowClass::Edit: return "edit";
     case WindowClass::ComboBox: return "combobox";
+    case WindowClass::ListBox: return "listbox";
     case WindowClass::Icon: return "icon";
     case WindowClass::Picture: return "picture";
     }
@@ -128,7 +129,15 @@ void Window::paintAll(Canvas& canvas) const {
     }
 }
 
-FontSpec Window::font() const { return parent_ ? parent_->font() : FontSpec{"MS Sans Serif", 8}; }
+FontSpec Window::font() const {
+    if (font_) return *font_;
+    return parent_ ? parent_->font() : FontSpec{"MS Sans Serif", 8};
+}
+
+void Window::setFont(FontSpec font) {
+    font_ = std::move(font);
+    changed();
+}
 
 void setFocus(Window* window) {
     if (window == focused) return;
@@ -234,8 +243,68 @@ void ComboBoxControl::select(int index) {
 
 void ComboBoxControl::handleMessage(const Message& m) {
     if (m.id != msg::KeyDown) return;
+    const int before = selection_;
     if (m.wParam == vk::Down && selection_ + 1 < static_cast<int>(items_.size())) select(selection_ + 1);
     if (m.wParam == vk::Up && selection_ > 0) select(selection_ - 1);
+    if (selection_ != before) notifySelectionChange(*this);
+}
+
+// --- List boxes ------------------------------------------------------------------
+
+void notifySelectionChange(const Window& control) {
+    Window* p = control.parent();
+    if (!p) return;
+    // The id's low word only: a notice code above it, as Windows packs them.
+    const auto id = static_cast<std::uintptr_t>(static_cast<std::uint16_t>(control.controlId()));
+    // Sent, not posted: the parent reads the selection that caused the
+    // notice, not one that a later key already moved on.
+    messageLoop().dispatch({p->handle(), msg::Command, id | (std::uintptr_t{notify::SelectionChange} << 16),
+                            static_cast<std::intptr_t>(control.handle())});
+}
+
+void ListBoxControl::setItems(std::vector<std::string> items) {
+    items_ = std::move(items);
+    selection_ = -1;
+    top_ = 0;
+    setText("");
+    changed();   // the lines shown changed even when the text did not
+}
+
+int ListBoxControl::visibleRows() const {
+    // Inside the 2-pixel sunken edge; a row cut at the bottom does not count.
+    return std::max((rect().height() - 4) / std::max(cellSize(font()).cy, 1), 1);
+}
+
+int ListBoxControl::topIndex() const {
+    // The rows may have changed since the last selection (a move, a font).
+    const int rows = visibleRows();
+    int top = std::clamp(top_, 0, std::max(static_cast<int>(items_.size()) - rows, 0));
+    if (selection_ >= 0) top = std::clamp(top, selection_ - rows + 1, selection_);
+    return top;
+}
+
+void ListBoxControl::select(int index) {
+    if (index < -1 || index >= static_cast<int>(items_.size())) return;
+    selection_ = index;
+    top_ = topIndex();
+    setText(index < 0 ? std::string() : items_[static_cast<std::size_t>(index)]);
+    changed();   // the highlight moved even when two items read the same
+}
+
+void ListBoxControl::handleMessage(const Message& m) {
+    if (m.id != msg::KeyDown || items_.empty()) return;
+    const int last = static_cast<int>(items_.size()) - 1;
+    int to = selection_;
+    switch (m.wParam) {
+    case vk::Up: to = std::max(selection_ - 1, 0); break;
+    case vk::Down: to = std::min(selection_ + 1, last); break;
+    case vk::Home: to = 0; break;
+    case vk::End: to = last; break;
+    default: return;
+    }
+    if (to == selection_) return;
+    select(to);
+    notifySelectionChange(*this);
 }
 
 }  // namespace plat

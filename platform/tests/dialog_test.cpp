@@ -9,12 +9,15 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace plat {
 namespace {
 
+using testing::ChoiceDialog;
 using testing::EntryDialog;
 using testing::entryTemplate;
+using testing::kDriveList;
 
 class DialogTest : public testing::ScriptedDesktopTest {};
 
@@ -24,6 +27,9 @@ TEST_F(DialogTest, TemplatesAreLaidOutInDialogUnitsOfTheirFont) {
     EXPECT_EQ(d.rect().height(), 60 * 13 / 8);
     EXPECT_EQ(d.pixelsX(50), 75);
     EXPECT_EQ(d.pixelsY(22), 35);
+    d.setFont({"Courier", 10});
+    EXPECT_EQ(d.font().face, "Courier");
+    EXPECT_EQ(d.pixelsX(50), 75) << "the template's font stays the measure of its units";
     EXPECT_EQ(textExtent({"Courier", 10}, "12345"), (Size{40, 16}));
 }
 
@@ -55,6 +61,59 @@ TEST_F(DialogTest, ANestedMessageBoxKeepsTheOuterDialogsTimersRunning) {
     EXPECT_EQ(d.runModal(), 7);
     EXPECT_EQ(d.answer, MessageResult::Ok);
     EXPECT_GE(d.ticks, 3);
+}
+
+TEST_F(DialogTest, AListsNoticesReachOnSelectionChangeAndAButtonsClickOnCommand) {
+    // The list box has the focus first; Tab moves it to the drop-down list.
+    script("on caption \"Choose\"\n  key Down Down\n  key Tab\n  key Down\n  press \"OK\"\n");
+    ChoiceDialog d;
+    EXPECT_EQ(d.runModal(), kIdOk);
+    EXPECT_EQ(d.heard, (std::vector<std::string>{"300=A:", "300=C:", "301=Corvid"}))
+        << "each notice reads the selection that caused it";
+    EXPECT_EQ(d.commands, std::vector<int>{kIdOk});
+}
+
+TEST_F(DialogTest, ACommandsNoticeCodeDecidesWhereItGoes) {
+    const struct {
+        std::uintptr_t wParam;
+        std::vector<int> commands;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {kIdCancel, {kIdCancel}, {}},
+        {1012, {1012}, {}},   // a dialog's own button, as the override dialog's
+        {static_cast<std::uintptr_t>(kDriveList) | (notify::SelectionChange << 16), {}, {"300=?"}},
+        {kIdOk | (5u << 16), {}, {}},   // a notice no dialog here knows is no click of OK
+    };
+    for (const auto& c : cases) {
+        ChoiceDialog d;
+        d.handleMessage({d.handle(), msg::Command, c.wParam, 0});
+        EXPECT_EQ(d.commands, c.commands) << c.wParam;
+        EXPECT_EQ(d.heard, c.heard) << c.wParam;
+    }
+}
+
+TEST_F(DialogTest, TheCloseBoxCancelsADialogAndAnswersAMessageBoxAsEscapeWould) {
+    script("on caption \"Choose\"\n  close\n");
+    ChoiceDialog d;
+    EXPECT_EQ(d.runModal(), kIdCancel);
+    EXPECT_EQ(d.commands, std::vector<int>{}) << "closing is no button's click";
+    EXPECT_NE(transcriptText().find("\"action\":\"close\""), std::string::npos) << transcriptText();
+
+    const struct {
+        MessageButtons buttons;
+        const char* then;   // a box the close box cannot end waits for this
+        MessageResult answer;
+    } cases[] = {
+        {MessageButtons::Ok, "", MessageResult::Ok},
+        {MessageButtons::OkCancel, "", MessageResult::Cancel},
+        {MessageButtons::YesNo, "  press \"No\"\n", MessageResult::No},
+        {MessageButtons::AbortRetryIgnore, "  press \"Ignore\"\n", MessageResult::Ignore},
+    };
+    for (const auto& c : cases) {
+        script((std::string("on caption \"Closing\"\n  close\n") + c.then).c_str());
+        EXPECT_EQ(messageBox({"Go on?", "Closing", MessageIcon::Question, c.buttons, 0}), c.answer)
+            << static_cast<int>(c.buttons);
+    }
 }
 
 // A blocking connect or send pumps inside a dialog's handler: the dialog's

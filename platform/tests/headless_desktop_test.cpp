@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace plat {
 namespace {
 
+using testing::ChoiceDialog;
 using testing::EntryDialog;
+using testing::kDriveList;
+using testing::kProductList;
 
 class HeadlessDesktopTest : public testing::ScriptedDesktopTest {};
 
@@ -60,6 +64,77 @@ TEST_F(HeadlessDesktopTest, ANoteIsOneLineOfTheTranscriptInItsPlaceAmongTheWindo
     const std::size_t note = t.find("{\"t\":0,\"event\":\"note\",\"text\":\"before \\\"the box\\\"\\nsecond line\"}\n");
     EXPECT_EQ(note, 0u) << t;
     EXPECT_NE(t.find("\"event\":\"open\""), std::string::npos) << t;
+}
+
+TEST_F(HeadlessDesktopTest, SelectChoosesTheItemInTheFocusedListElseTheFirstThatHasIt) {
+    const struct {
+        const char* actions;
+        std::vector<std::string> heard;
+        int focused;   // the list chosen has it
+    } cases[] = {
+        {"  select \"C:\"\n", {"300=C:"}, kDriveList},
+        {"  select \"Avocet\"\n", {"301=Avocet"}, kProductList},   // only the drop-down list has it
+        // Both lists have "Corvid": the focused one is chosen.
+        {"  select \"Corvid\"\n", {"300=Corvid"}, kDriveList},
+        {"  key Tab\n  select \"Corvid\"\n", {"301=Corvid"}, kProductList},
+        {"  focus \"OK\"\n  select \"Corvid\"\n", {"300=Corvid"}, kDriveList},
+    };
+    for (const auto& c : cases) {
+        script((std::string("on caption \"Choose\"\n") + c.actions + "  press \"OK\"\n").c_str());
+        ChoiceDialog d({"A:", "C:", "Corvid"});
+        EXPECT_EQ(d.runModal(), kIdOk) << c.actions;
+        EXPECT_EQ(d.heard, c.heard) << c.actions;
+        EXPECT_EQ(d.focusAtNotice, std::vector<int>{c.focused}) << "the chosen list takes the focus: " << c.actions;
+        EXPECT_EQ(d.commands, std::vector<int>{kIdOk}) << c.actions;
+    }
+    EXPECT_NE(transcriptText().find("\"action\":\"select\",\"target\":\"Corvid\""), std::string::npos)
+        << transcriptText();
+}
+
+TEST_F(HeadlessDesktopTest, SelectWaitsUntilAListHasTheItem) {
+    script("on caption \"Choose\"\n  select \"Z:\"\n  press \"OK\"\n");
+    ChoiceDialog d({"A:"});
+    int ticks = 0;
+    d.onTick = [&](ChoiceDialog& self) {
+        if (++ticks == 3) self.controlAs<ListBoxControl>(kDriveList)->setItems({"A:", "Z:"});
+    };
+    EXPECT_EQ(d.runModal(), kIdOk);
+    EXPECT_GE(ticks, 3);
+    EXPECT_EQ(d.heard, std::vector<std::string>{"300=Z:"});
+    EXPECT_EQ(d.control(kDriveList), nullptr) << "the controls go with the run";
+}
+
+TEST_F(HeadlessDesktopTest, PerformRunsActionsOnTheWindowOpenedLast) {
+    // Should the press go astray, the box still ends, with OK.
+    script("on caption \"Nested\"\n  wait 5000\n  press \"OK\"\n");
+    auto actions = [](const char* lines) {
+        auto parsed = parseUiActions(lines);
+        EXPECT_TRUE(parsed) << parsed.error().message;
+        return parsed ? parsed.value() : std::vector<UiAction>{};
+    };
+    EXPECT_FALSE(desk->perform(actions("press \"OK\""))) << "no window is open";
+
+    ChoiceDialog d;
+    int ticks = 0;
+    bool performed = false, nestedPerformed = false;
+    MessageResult nested{};
+    d.onTick = [&](ChoiceDialog& self) {
+        ++ticks;
+        if (ticks == 1) performed = desk->perform(actions("# as a person types them\nselect \"D:\"\n"));
+        if (ticks == 2) {
+            nested = messageBox({"Sure?", "Nested", MessageIcon::Question, MessageButtons::OkCancel, 0});
+            self.endDialog(kIdOk);
+        }
+        // The outer dialog's timer runs on under the box, which is now the top window.
+        if (ticks == 3) nestedPerformed = desk->perform(actions("press \"Cancel\""));
+    };
+    EXPECT_EQ(d.runModal(), kIdOk);
+    EXPECT_TRUE(performed);
+    EXPECT_TRUE(nestedPerformed);
+    EXPECT_EQ(nested, MessageResult::Cancel) << "the box, not the dialog below it, heard the press";
+    EXPECT_EQ(d.heard, std::vector<std::string>{"300=D:"});
+    EXPECT_EQ(d.commands, std::vector<int>{}) << "no press reached the dialog";
+    EXPECT_FALSE(desk->perform(actions("press \"OK\""))) << "both windows are closed";
 }
 
 }  // namespace

@@ -183,6 +183,28 @@ DialogTemplate waitTemplate() {
     return t;
 }
 
+// The shape of Setup's Server Path window with its lists shown: a centred
+// label in a font of its own, the path, a list of directories scrolled to
+// its selection and focused, a drop-down list of drives, the buttons, and a
+// centred status line in a large font.
+DialogTemplate listTemplate() {
+    DialogTemplate t;
+    t.caption = "Server Path";
+    t.cx = 220;
+    t.cy = 130;
+    t.controls = {
+        {WindowClass::Static, 100, "Enter the path to the server\nand click OK to continue.", style::StaticCenter,
+         10, 5, 200, 20},
+        {WindowClass::Edit, 101, "F:\\SRV\\", 0, 10, 28, 140, 12},
+        {WindowClass::ComboBox, 102, "", 0, 10, 44, 80, 50},
+        {WindowClass::ListBox, 103, "", 0, 10, 60, 80, 40},
+        {WindowClass::Button, kIdOk, "OK", style::DefaultButton, 160, 28, 50, 14},
+        {WindowClass::Button, kIdCancel, "Cancel", 0, 160, 46, 50, 14},
+        {WindowClass::Static, 104, "Files have been copied", style::StaticCenter, 10, 104, 200, 20},
+    };
+    return t;
+}
+
 // Runs a dialog under a headless desktop that snapshots into a scratch
 // directory; `setUp` prepares the dialog as its opener would.
 class PaintedDialog : public Dialog {
@@ -287,6 +309,27 @@ TEST_F(PaintingTest, TheWaitScreenNotRespondingLooksAsItsGoldenImage) {
     EXPECT_EQ(opened.width(), 327 + 6) << "no caption: only the frame";
     EXPECT_EQ(opened.height(), 120 + 6);
     expectGolden(opened, "wait_screen");
+}
+
+TEST_F(PaintingTest, ADialogWithListsAndCentredLabelsLooksAsItsGoldenImage) {
+    desktopWith("on caption \"Server Path\"\n  wait 10\n  press \"Cancel\"\n");
+    PaintedDialog dialog(listTemplate(), [](PaintedDialog& d) {
+        d.control(100)->setFont({"MS Sans Serif", 10});
+        d.control(104)->setFont({"Times New Roman", 16});   // no face of its cell: the nearest smaller one
+        auto* drives = d.controlAs<ComboBoxControl>(102);
+        for (const char* drive : {"a:", "c: [SYSTEM]", "f: [\\\\branch\\srv]"}) drives->addItem(drive);
+        drives->select(2);
+        auto* dirs = d.controlAs<ListBoxControl>(103);
+        dirs->setItems({"F:\\", "APPS", "Corvid32", "Dunlin", "Grebe", "Public", "SRV", "Users"});
+        dirs->select(6);   // four rows show: the list scrolls to "Grebe" .. "SRV"
+        setFocus(dirs);
+    });
+    EXPECT_EQ(dialog.runModal(), kIdCancel);
+    const auto files = dir.files();
+    ASSERT_FALSE(files.empty());
+    Canvas opened = snapshot(files[0]);
+    EXPECT_EQ(opened.width(), 220 * 6 / 4 + 6);
+    expectGolden(opened, "list_dialog");
 }
 
 TEST_F(PaintingTest, AMessageBoxLooksAsItsGoldenImage) {
@@ -450,6 +493,93 @@ TEST_F(ControlFaces, ATopLevelWindowHasItsFrameAndACaptionOnlyWhenItHasOne) {
     EXPECT_EQ(bare.pixel(bare.width() - 1, bare.height() - 1), colors::DarkShadow);
     // A control renders alone, at its own size, without a frame.
     EXPECT_EQ(face(ok).width(), 75);
+}
+
+// Whether b's pixels in rows [y0, y1) are a's moved `shift` to the right, on the face.
+bool shiftedBy(const Canvas& a, const Canvas& b, int shift, int y0, int y1) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < b.width(); ++x) {
+            const int from = x - shift;
+            const Color expected = from >= 0 && from < a.width() ? a.pixel(from, y) : colors::Face;
+            if (!(b.pixel(x, y) == expected)) return false;
+        }
+    return true;
+}
+
+TEST_F(ControlFaces, ACentredStaticCentresEachLineInItsWidth) {
+    // 60 pixels of 6-pixel cells: "ab" starts at 24, "abcd" at 18; "&" marks no cell.
+    StaticControl left(&top, 1, "ab\na&bcd", {0, 0, 60, 26});
+    StaticControl centred(&top, 2, "ab\na&bcd", {0, 0, 60, 26}, WindowClass::Static, style::StaticCenter);
+    const Canvas l = face(left), c = face(centred);
+    EXPECT_NE(l.rgb(), c.rgb());
+    EXPECT_TRUE(shiftedBy(l, c, 24, 0, 13));
+    EXPECT_TRUE(shiftedBy(l, c, 18, 13, 26)) << "the underline moves with its letter";
+    // A line as wide as the control starts at its left edge.
+    StaticControl full(&top, 3, "abcdefghij", {0, 0, 60, 13}, WindowClass::Static, style::StaticCenter);
+    StaticControl fullLeft(&top, 4, "abcdefghij", {0, 0, 60, 13});
+    EXPECT_EQ(face(full).rgb(), face(fullLeft).rgb());
+}
+
+TEST_F(ControlFaces, AListBoxHighlightsItsSelectionInTheRowsItShows) {
+    // Three 13-pixel rows inside the 2-pixel edge; selecting 5 shows 3, 4 and 5.
+    ListBoxControl list(&top, 5, {0, 0, 100, 4 + 3 * 13});
+    list.setItems({"0", "1", "2", "3", "4", "5", "6"});
+    list.select(5);
+    const int rightOfText = 90;
+    auto rowColour = [&](const Canvas& c, int row) { return c.pixel(rightOfText, 2 + row * 13 + 6); };
+    const Canvas selected = face(list);
+    EXPECT_EQ(rowColour(selected, 0), colors::Window);
+    EXPECT_EQ(rowColour(selected, 1), colors::Window);
+    EXPECT_EQ(rowColour(selected, 2), colors::Selection);
+    EXPECT_EQ(selected.pixel(0, 0), colors::Shadow) << "the sunken edge";
+    list.select(3);   // already in view: no scrolling
+    EXPECT_EQ(list.topIndex(), 3);
+    EXPECT_EQ(rowColour(face(list), 0), colors::Selection);
+    list.select(5);
+    // Shown from another top, the same row would hold another item.
+    ListBoxControl fromTop(&top, 6, {0, 0, 100, 4 + 3 * 13});
+    fromTop.setItems({"3", "4", "5"});
+    fromTop.select(2);
+    EXPECT_EQ(face(fromTop).rgb(), selected.rgb()) << "the items shown are 3, 4 and 5";
+    setFocus(&list);
+    EXPECT_NE(face(list).rgb(), selected.rgb()) << "the focus frame shows";
+    setFocus(nullptr);
+    list.enable(false);
+    const Canvas disabled = face(list);
+    EXPECT_EQ(rowColour(disabled, 2), colors::Face) << "no highlight on a disabled list";
+}
+
+TEST_F(ControlFaces, TextInAnySizeOfFontPaintsAndASizeWithoutACellFailsClearly) {
+    const struct {
+        int points;
+        const char* file;   // the face its cell gets: the largest that fits, else the nearest
+    } sizes[] = {
+        {10, "Lat15-Terminus16.psf.gz"},      // 8 x 16: a face of its own
+        {16, "Lat15-Terminus24x12.psf.gz"},   // 13 x 26
+        {12, "Lat15-Terminus18x10.psf.gz"},   // 10 x 19
+        {3, "Lat15-Terminus12x6.psf.gz"},     // 2 x 5: smaller than any face, its glyphs cut
+        {40, "Lat15-Terminus32x16.psf.gz"},   // 32 x 64: larger than any
+    };
+    for (const auto& s : sizes) {
+        const FontSpec font{"Times New Roman", s.points};
+        EXPECT_EQ(consoleFontPath(cellSize(font)), std::string("/usr/share/consolefonts/") + s.file) << s.points;
+        StaticControl text(&top, 7, "Wg", {0, 0, 200, 80});
+        text.setFont(font);
+        const Canvas c = face(text);
+        int ink = 0;
+        for (int y = 0; y < c.height(); ++y)
+            for (int x = 0; x < c.width(); ++x) ink += c.pixel(x, y) == colors::WindowText;
+        EXPECT_GT(ink, 0) << s.points << " points paint";
+    }
+    for (int points : {0, -4}) {
+        StaticControl text(&top, 8, "Wg", {0, 0, 200, 80});
+        text.setFont({"Times New Roman", points});
+        auto picture = renderWindow(text);
+        ASSERT_FALSE(picture) << points;
+        EXPECT_NE(picture.error().message.find("\"Times New Roman\" at " + std::to_string(points) + " points"),
+                  std::string::npos)
+            << picture.error().message;
+    }
 }
 
 // --- Snapshots ---------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // Test fixture piece: a headless desktop driven by a UI script, on a manual
 // clock, with its transcript kept for the test to read.
 //
-// Also the small entry dialog several tests drive: a name (upper case, at
-// most five characters), a password, OK and Cancel.
+// Also the small dialogs several tests drive: the entry dialog (a name, upper
+// case, at most five characters, a password, OK and Cancel) and the choice
+// dialog (a list box of drives, a drop-down list of products, OK, Cancel).
 #pragma once
 
 #include "platform/clock.h"
@@ -13,8 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace plat::testing {
 
@@ -47,6 +50,56 @@ protected:
     }
 };
 
+inline constexpr int kDriveList = 300;
+inline constexpr int kProductList = 301;
+
+inline DialogTemplate choiceTemplate() {
+    DialogTemplate t;
+    t.caption = "Choose";
+    t.cx = 200;
+    t.cy = 90;
+    t.controls = {
+        {WindowClass::ListBox, kDriveList, "", 0, 7, 7, 80, 50},
+        {WindowClass::ComboBox, kProductList, "", 0, 100, 7, 90, 50},
+        {WindowClass::Button, kIdOk, "OK", style::DefaultButton, 150, 70, 40, 14},
+        {WindowClass::Button, kIdCancel, "Cancel", 0, 100, 70, 40, 14},
+    };
+    return t;
+}
+
+// Records what it hears: each selection change as "id=item", each command.
+class ChoiceDialog : public Dialog {
+public:
+    explicit ChoiceDialog(std::vector<std::string> drives = {"A:", "C:", "D:"})
+        : Dialog(choiceTemplate()), drives_(std::move(drives)) {}
+    std::vector<std::string> heard;
+    std::vector<int> focusAtNotice;   // the focused control's id at each notice
+    std::vector<int> commands;
+    std::function<void(ChoiceDialog&)> onTick;   // every 100 ms while it runs
+
+protected:
+    void onInitDialog() override {
+        controlAs<ListBoxControl>(kDriveList)->setItems(drives_);
+        auto* products = controlAs<ComboBoxControl>(kProductList);
+        products->addItem("Corvid");
+        products->addItem("Avocet");
+        if (onTick) messageLoop().setTimer(handle(), 1, 100);
+    }
+    void onSelectionChange(int id) override {
+        const Window* list = control(id);
+        heard.push_back(std::to_string(id) + "=" + (list ? list->text() : "?"));
+        focusAtNotice.push_back(focusWindow() ? focusWindow()->controlId() : 0);
+    }
+    void onCommand(int id) override {
+        commands.push_back(id);
+        Dialog::onCommand(id);
+    }
+    void onTimer(std::uint32_t) override { onTick(*this); }
+
+private:
+    std::vector<std::string> drives_;
+};
+
 class ScriptedDesktopTest : public ::testing::Test {
 protected:
     ScriptedDesktopTest() { setClock(&clock); }
@@ -59,6 +112,7 @@ protected:
     void script(const char* text) {
         auto rules = parseUiScript(text);
         ASSERT_TRUE(rules) << rules.error().message;
+        if (transcript) std::fclose(transcript);   // the desktop that wrote it goes below
         transcript = std::tmpfile();
         desk = std::make_unique<HeadlessDesktop>(std::move(rules.value()), transcript);
         setDesktop(desk.get());

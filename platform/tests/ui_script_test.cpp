@@ -24,6 +24,8 @@ TEST(UiScript, ReportsTheLineOfAMistake) {
              Case{"on\n", "line 1: a rule needs a caption, a text or a class to match"},
              Case{"on caption \"A\"\n\n  wait soon", "line 3: wait needs a number of milliseconds"},
              Case{"on caption \"A\"\n  jump", "line 2: unknown action \"jump\""},
+             Case{"on caption \"A\"\n  close now", "line 2: unexpected \"now\" after the close action"},
+             Case{"on caption \"A\"\n  select C:", "line 2: expected a quoted string"},
          }) {
         auto r = parseUiScript(c.script);
         ASSERT_FALSE(r) << c.script;
@@ -77,6 +79,33 @@ TEST(UiScript, ReadsRulesAndActions) {
     EXPECT_EQ(rule.actions[0].shifted, (std::vector<bool>{true, false, false}));
     EXPECT_EQ(rule.actions[1].number, 1000);
     EXPECT_EQ(withoutMnemonic("&Quit"), "Quit");
+}
+
+TEST(UiScript, ActionsAloneReadAsInARuleAndAnOnLineIsAMistake) {
+    auto read = parseUiActions("# typed at the terminal\nselect \"C:\\\\\"\n\n  close\npress \"OK\"");
+    ASSERT_TRUE(read) << read.error().message;
+    ASSERT_EQ(read.value().size(), 3u);
+    EXPECT_EQ(read.value()[0].kind, UiAction::Kind::Select);
+    EXPECT_EQ(read.value()[0].text, "C:\\");
+    EXPECT_EQ(read.value()[0].line, 2);
+    EXPECT_EQ(read.value()[1].kind, UiAction::Kind::Close);
+    EXPECT_EQ(read.value()[2].kind, UiAction::Kind::Press);
+    EXPECT_EQ(read.value()[2].line, 5);
+    EXPECT_TRUE(parseUiActions("").value().empty());
+
+    const struct {
+        const char* lines;
+        const char* message;
+    } mistakes[] = {
+        {"on caption \"A\"", "UI script line 1: only actions here, not an \"on\" rule"},
+        {"press \"OK\"\nkey Hyper", "UI script line 2: unknown key \"Hyper\""},
+        {"select", "UI script line 1: "},
+    };
+    for (const auto& m : mistakes) {
+        auto r = parseUiActions(m.lines);
+        ASSERT_FALSE(r) << m.lines;
+        EXPECT_EQ(r.error().message.rfind(m.message, 0), 0u) << r.error().message;
+    }
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 // base units 6 × 13). runModal() creates the controls, runs onInitDialog(),
 // shows the dialog to the desktop and pumps the message loop until
 // endDialog(); modal loops nest. The platform makes its own controls (static,
-// button, edit, drop-down list, icon); a template's control factory makes a
+// button, edit, drop-down list, list box, icon, picture box); a template's control factory makes a
 // module's own (a masked edit, a bitmap) without the platform knowing them.
 //
 // While it runs, the dialog is a filter on the message loop's stack: every
@@ -81,13 +81,20 @@ public:
     int pixelsY(int dialogUnits) const;
 
     void handleMessage(const Message& m) override;
-    FontSpec font() const override { return template_.font; }
+    // Its own font when setFont() gave it one, else the template's (which
+    // stays the measure of its dialog units).
+    FontSpec font() const override { return ownFont().value_or(template_.font); }
 
 protected:
     virtual void onInitDialog() {}
+    // A Command whose notice code is 0: a button's click, a menu command.
     virtual void onCommand(int id);
+    // A list's selection moved at a person's hand (notify::SelectionChange).
+    virtual void onSelectionChange(int /*id*/) {}
     virtual void onOK() { endDialog(kIdOk); }
     virtual void onCancel() { endDialog(kIdCancel); }
+    // The frame's close box (a Close message): what Escape does.
+    virtual void onClose() { onCancel(); }
     // True when the message was handled and must not be dispatched.
     virtual bool preTranslate(const Message&) { return false; }
     virtual void onTimer(std::uint32_t) {}

@@ -53,6 +53,11 @@ public:
     // the font cannot be loaded. A later write that fails is reported on
     // standard error, and the run goes on.
     Result<void> setSnapshotDirectory(std::string directory);
+    // Runs the actions on the top window (the one opened last of those still
+    // open) from the message loop, as a matched rule's actions run; false,
+    // and nothing done, when no window is open.
+    bool perform(std::vector<UiAction> actions);
+
     // The window as it looks now.
     static Result<Canvas> render(const Window& window) { return renderWindow(window); }
 

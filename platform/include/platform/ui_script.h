@@ -20,6 +20,8 @@
 //                       digits; "Shift+Tab" holds Shift
 //     type "text"       type characters into the focused control
 //     focus N | "Text"  move the focus to control id N, or the one showing Text
+//     select "Item"     choose the item in the list (list box or drop-down) that has it
+//     close             close the window by its frame's close box
 //     wait MS           let MS milliseconds pass before the next action
 //
 // Strings are quoted words (platform/quoted_words.h): the escapes \" \\ \n \r \t
@@ -37,9 +39,9 @@
 namespace plat {
 
 struct UiAction {
-    enum class Kind { Press, Key, Type, Focus, Wait };
+    enum class Kind { Press, Key, Type, Focus, Wait, Select, Close };
     Kind kind = Kind::Press;
-    std::string text;                  // press, type, focus by text
+    std::string text;                  // press, type, focus by text, select
     std::vector<std::uint32_t> keys;   // key: codes
     std::vector<bool> shifted;         // key: Shift held, per key
     int number = 0;                    // focus by id, wait in ms
@@ -57,6 +59,11 @@ struct UiRule {
 
 // Parses a script; the error names the line and what was wrong with it.
 Result<std::vector<UiRule>> parseUiScript(std::string_view script);
+
+// Action lines alone, without an `on` (what a person types at a terminal):
+// the syntax, comments and errors of a rule's actions; an `on` line is an
+// error.
+Result<std::vector<UiAction>> parseUiActions(std::string_view lines);
 
 // The button text without its mnemonic marks: "&Quit" reads "Quit".
 std::string withoutMnemonic(std::string_view text);

@@ -32,12 +32,15 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
-enum class WindowClass { Dialog, MessageBox, Static, Button, Edit, ComboBox, Icon, Picture };
+enum class WindowClass { Dialog, MessageBox, Static, Button, Edit, ComboBox, ListBox, Icon, Picture };
 std::string_view windowClassName(WindowClass cls);   // "dialog", "static", ...
 
 // Styles, with the bit values Windows programmers know where they have one.
+// Each class reads its own bits, so a value may mean one thing on a button
+// and another on a static control.
 namespace style {
 inline constexpr std::uint32_t DefaultButton = 0x0001;   // push button: pressed by Enter
+inline constexpr std::uint32_t StaticCenter = 0x0001;    // static text: each line centred in the width
 inline constexpr std::uint32_t EditRight = 0x0002;
 inline constexpr std::uint32_t EditMultiline = 0x0004;
 inline constexpr std::uint32_t EditUppercase = 0x0008;
@@ -45,6 +48,12 @@ inline constexpr std::uint32_t EditPassword = 0x0020;
 inline constexpr std::uint32_t EditAutoScroll = 0x0080;
 inline constexpr std::uint32_t EditReadOnly = 0x0800;
 }  // namespace style
+
+// Notification codes: the high word of a control's Command to its parent
+// (the low word is the control's id). A button's click is 0.
+namespace notify {
+inline constexpr std::uint32_t SelectionChange = 1;   // a list's selection moved at a person's hand
+}  // namespace notify
 
 class Window {
 public:
@@ -88,8 +97,10 @@ public:
     // visible children, each clipped to its rectangle.
     virtual void paint(Canvas& canvas) const;
     void paintAll(Canvas& canvas) const;
-    // The font its text is drawn in: its parent's, else the dialog font.
+    // The font its text is drawn in: its own when setFont() gave it one,
+    // else its parent's, else the dialog font.
     virtual FontSpec font() const;
+    void setFont(FontSpec font);
     // Asked by a static control of this window's as it paints (as a parent
     // is asked for a control's colours on Windows): nothing keeps the
     // system colours.
@@ -98,6 +109,8 @@ public:
 protected:
     // A change a person would see: the desktop hears of it.
     void changed();
+    // The font setFont() gave this window, if any.
+    const std::optional<FontSpec>& ownFont() const { return font_; }
 
 private:
     WindowHandle handle_;
@@ -110,6 +123,7 @@ private:
     bool enabled_ = true;
     Rect rect_;
     std::vector<Window*> children_;
+    std::optional<FontSpec> font_;
 };
 
 void setFocus(Window* window);
@@ -117,8 +131,9 @@ Window* focusWindow();
 
 class StaticControl : public Window {
 public:
-    StaticControl(Window* parent, int id, std::string text, Rect rect, WindowClass cls = WindowClass::Static)
-        : Window(cls, parent, id, std::move(text), 0, rect) {}
+    StaticControl(Window* parent, int id, std::string text, Rect rect, WindowClass cls = WindowClass::Static,
+                  std::uint32_t styleBits = 0)
+        : Window(cls, parent, id, std::move(text), styleBits, rect) {}
     void paint(Canvas& canvas) const override;
 };
 
@@ -159,14 +174,17 @@ private:
     std::size_t selEnd_ = 0;
 };
 
+// Selecting from code (select()) notifies nobody; a person's choice (a key,
+// a UI script's select) also sends the parent a Command with
+// notify::SelectionChange.
 class ComboBoxControl : public Window {
 public:
     ComboBoxControl(Window* parent, int id, Rect rect) : Window(WindowClass::ComboBox, parent, id, "", 0, rect) {}
     void addItem(std::string item);
     const std::vector<std::string>& items() const { return items_; }
     int selection() const { return selection_; }
-    void select(int index);   // -1: none
-    void handleMessage(const Message& m) override;
+    void select(int index);   // -1: none; the text becomes the item
+    void handleMessage(const Message& m) override;   // Up, Down
     bool takesFocus() const override { return true; }
     void paint(Canvas& canvas) const override;
 
@@ -174,5 +192,32 @@ private:
     std::vector<std::string> items_;
     int selection_ = -1;
 };
+
+// A list of items, one a line, of which one may be selected; the window's
+// text is the selected item.
+class ListBoxControl : public Window {
+public:
+    ListBoxControl(Window* parent, int id, Rect rect) : Window(WindowClass::ListBox, parent, id, "", 0, rect) {}
+    void setItems(std::vector<std::string> items);   // nothing selected
+    const std::vector<std::string>& items() const { return items_; }
+    int selection() const { return selection_; }
+    void select(int index);   // -1: none; the text becomes the item
+    // The first item shown: the list scrolls so that the selection shows.
+    int topIndex() const;
+    void handleMessage(const Message& m) override;   // Up, Down, Home, End
+    bool takesFocus() const override { return true; }
+    void paint(Canvas& canvas) const override;
+
+private:
+    int visibleRows() const;
+
+    std::vector<std::string> items_;
+    int selection_ = -1;
+    int top_ = 0;
+};
+
+// The notice a list sends its parent when a person moves its selection:
+// delivered at once, before the call returns (Windows sends it too).
+void notifySelectionChange(const Window& control);
 
 }  // namespace plat
