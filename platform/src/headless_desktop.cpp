@@ -281,6 +281,12 @@ struct HeadlessDesktop::Impl {
                 sequences.erase(sequences.begin() + static_cast<std::ptrdiff_t>(i));
                 continue;
             }
+            // A person cannot reach a window under a modal one: its actions
+            // wait until the windows opened over it have closed.
+            if (!openOrder.empty() && openOrder.back() != s.window) {
+                ++i;
+                continue;
+            }
             while (s.next < s.actions.size()) {
                 Step result = step(s, *w);
                 if (result == Step::Blocked) break;

@@ -137,5 +137,28 @@ TEST_F(HeadlessDesktopTest, PerformRunsActionsOnTheWindowOpenedLast) {
     EXPECT_FALSE(desk->perform(actions("press \"OK\""))) << "both windows are closed";
 }
 
+// A dialog that puts up a message box of its own a moment after it opens.
+class BoxingDialog : public EntryDialog {
+protected:
+    void onInitDialog() override {
+        EntryDialog::onInitDialog();
+        messageLoop().setTimer(handle(), 1, 10);
+    }
+    void onTimer(std::uint32_t id) override {
+        messageLoop().killTimer(handle(), id);
+        messageBox({"Insert the next disk.", "Nested", MessageIcon::Information, MessageButtons::Ok, 0});
+    }
+};
+
+TEST_F(HeadlessDesktopTest, ActionsForAWindowUnderAModalOneWaitUntilItCloses) {
+    script("on caption \"Enter Data\"\n  wait 100\n  type \"ab\"\n  press \"OK\"\n"
+           "on caption \"Nested\"\n  wait 1000\n  press \"OK\"\n");
+    BoxingDialog d;
+    EXPECT_EQ(d.runModal(), kIdOk);
+    EXPECT_EQ(d.name, "AB") << "the letters went to the box over the dialog";
+    const std::string t = transcriptText();
+    EXPECT_LT(t.find("\"event\":\"close\",\"window\""), t.find("\"action\":\"type\"")) << t;
+}
+
 }  // namespace
 }  // namespace plat
