@@ -3,9 +3,10 @@
 #
 #   ./run.sh test    install what is missing, build, run every test (also
 #                    under AddressSanitizer and UndefinedBehaviorSanitizer)
-#   ./run.sh demo [--sim]
+#   ./run.sh demo [--sim | --setup]
 #                    install what is missing, build what the demo runs, run a
-#                    teller session over Telnet to hostsim (--sim: without a host)
+#                    teller session over Telnet to hostsim (--sim: without a host;
+#                    --setup: Setup copying the sample media instead)
 #   ./run.sh fuzz [SECONDS]
 #                    build the fuzz targets with clang and run each for
 #                    SECONDS (default 60); fails on a finding
@@ -170,6 +171,8 @@ demo() {
 . scripts/fresh.sh
 # shellcheck source=scripts/demo.sh
 . scripts/demo.sh
+# shellcheck source=scripts/setup_demo.sh
+. scripts/setup_demo.sh
 
 command=${1:-}
 case "$command" in
@@ -184,8 +187,13 @@ case "$command" in
     ;;
   demo)
     install_missing
-    build default "${DEMO_TARGETS[@]}"
-    demo "${@:2}"
+    if [ "${2:-}" = "--setup" ]; then
+      build default Setup
+      setup_demo
+    else
+      build default "${DEMO_TARGETS[@]}"
+      demo "${@:2}"
+    fi
     ;;
   bench)
     install_missing

@@ -148,16 +148,23 @@ CopyOutcome CopyDirectory(const std::string& source, const std::string& targetDi
             if (attempt(session, [&] { return makeBackupDirectory(backups); }) == Step::Aborted)
                 return CopyOutcome::Aborted;
             // The backup comes first: even a file the technician keeps has a fresh one.
-            if (attempt(session, [&] { return CopyFileSafely(to, backups + "/" + name); }) == Step::Aborted)
-                return CopyOutcome::Aborted;
+            const std::string backup = backups + "/" + name;
+            step = attempt(session, [&] { return CopyFileSafely(to, backup); });
+            if (step == Step::Aborted) return CopyOutcome::Aborted;
+            if (step == Step::Done) session.Record("backed up " + to + " to " + backup);
             bool newer = false;
             step = attempt(session, [&] { return testNewer(to, from, newer); });
             if (step == Step::Aborted) return CopyOutcome::Aborted;
             if (step == Step::Ignored) newer = true;
-            if (newer && !session.AskCopyAnyway(NewerFileQuestion(name, kind))) continue;
+            if (newer && !session.AskCopyAnyway(NewerFileQuestion(name, kind))) {
+                session.Record("kept " + to + ", newer than the media's");
+                continue;
+            }
         }
         session.SetStatus(CopyingStatus(name, kind, i + 1, count));
-        if (attempt(session, [&] { return CopyFileSafely(from, to); }) == Step::Aborted) return CopyOutcome::Aborted;
+        step = attempt(session, [&] { return CopyFileSafely(from, to); });
+        if (step == Step::Aborted) return CopyOutcome::Aborted;
+        if (step == Step::Done) session.Record("copied " + from + " to " + to);
     }
     return CopyOutcome::Done;
 }

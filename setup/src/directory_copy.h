@@ -35,6 +35,9 @@ public:
     virtual bool AskCopyAnyway(const std::string& question) = 0;
     // A failed step's run-time error number; what to do next.
     virtual ErrorAction ReportError(int number) = 0;
+    // One thing done to the disk, for the technician's record: "copied A to
+    // B", "backed up A to B", "kept A, newer than the media's".
+    virtual void Record(const std::string& /*line*/) {}
 };
 
 enum class CopyOutcome { Done, Aborted };

@@ -1,0 +1,74 @@
+#include "copy_procedure.h"
+
+#include "platform/directories.h"
+
+#include <sys/stat.h>
+
+namespace setup {
+
+namespace {
+
+bool isDirectory(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string withSeparator(std::string dir) {
+    if (dir.empty() || dir.back() != '/') dir += '/';
+    return dir;
+}
+
+}  // namespace
+
+SetupState StartSetup(const std::string& currentDirectory, const std::string& windowsDirectory,
+                      const std::string& systemDirectory) {
+    SetupState s;
+    s.strRoot = currentDirectory;
+    // The root of the file system is the one directory whose name ends in '/':
+    // without it, "/" + "/Corvid32" would still name the right place.
+    while (s.strRoot.size() > 1 && s.strRoot.back() == '/') s.strRoot.pop_back();
+    if (s.strRoot == "/") s.strRoot.clear();
+    s.strWindowsDir = withSeparator(windowsDirectory);
+    s.strSystemDir = withSeparator(systemDirectory);
+    s.bCorvidOnMedia = isDirectory(s.strRoot + "/Corvid32");
+    s.bAvocetOnMedia = isDirectory(s.strRoot + "/Avocet32");
+    s.bWinFilesPending = isDirectory(s.strRoot + "/WinFiles");
+    s.bWinSysFilesPending = isDirectory(s.strRoot + "/WinSysFiles");
+    return s;
+}
+
+ProcedureOutcome CopyProductFiles(Product product, SetupState& state, CopyHost& host) {
+    // A workstation's Windows directories are made on first use on this
+    // platform; one that cannot be made fails at its first copy, where the
+    // error box says why.
+    if (state.bWinFilesPending) (void)plat::ensureDirectory(state.strWindowsDir);
+    if (state.bWinSysFilesPending) (void)plat::ensureDirectory(state.strSystemDir);
+    if (state.bWinFilesPending) {
+        if (CopyDirectory(state.strRoot + "/WinFiles", state.strWindowsDir, CopyTarget::Windows, host) ==
+            CopyOutcome::Aborted)
+            return ProcedureOutcome::Aborted;
+        host.SetStatus("Windows files have been copied");
+        state.bWinFilesPending = false;
+    }
+    if (state.bWinSysFilesPending) {
+        if (CopyDirectory(state.strRoot + "/WinSysFiles", state.strSystemDir, CopyTarget::WindowsSystem, host) ==
+            CopyOutcome::Aborted)
+            return ProcedureOutcome::Aborted;
+        host.SetStatus("Windows System files have been copied");
+        state.bWinSysFilesPending = false;
+    }
+    std::string server = ServerDirectoryFromSettings(product);
+    if (server.empty()) {
+        std::optional<std::string> typed = host.AskServerPath();
+        if (!typed) return ProcedureOutcome::EndProgram;
+        state.strServerPath = *typed;
+        server = state.strServerPath;   // as typed: the window only takes one that ends in '/'
+    }
+    const std::string media = state.strRoot + (product == Product::Corvid ? "/Corvid32" : "/Avocet32");
+    if (CopyDirectory(media, server, CopyTarget::Server, host) == CopyOutcome::Aborted)
+        return ProcedureOutcome::Aborted;
+    host.SetStatus("Files have been copied");
+    return ProcedureOutcome::Copied;
+}
+
+}  // namespace setup

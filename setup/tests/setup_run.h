@@ -1,0 +1,89 @@
+// Test fixture piece: a media tree, a workstation and a server in a scratch
+// directory, and the Setup program run on them under a UI script, as a
+// technician's session would run.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace setup::testing {
+
+namespace fs = std::filesystem;
+
+inline std::string fileText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeFile(const fs::path& p, const std::string& text, int ageSeconds = 0) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+    if (ageSeconds) fs::last_write_time(p, fs::last_write_time(p) - std::chrono::seconds(ageSeconds));
+}
+
+struct SetupRun {
+    int exitCode = -1;
+    std::string out, err, transcript;
+
+    // The transcript lines that hold every one of the pieces.
+    std::vector<std::string> lines(const std::vector<std::string>& pieces) const {
+        std::vector<std::string> found;
+        std::istringstream in(transcript);
+        for (std::string line; std::getline(in, line);) {
+            bool all = true;
+            for (const std::string& p : pieces) all = all && line.find(p) != std::string::npos;
+            if (all) found.push_back(line);
+        }
+        return found;
+    }
+};
+
+class SetupProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/setup-program-XXXXXX";
+        root = mkdtemp(pattern);
+        media = root / "media";
+        windows = root / "windows";
+        system = windows / "system";
+        server = root / "server";
+        for (const fs::path& d : {media, windows, system, server}) fs::create_directories(d);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Runs Setup in the media directory with the UI script; extra: more
+    // environment settings ("NAME=value").
+    SetupRun run(const std::string& uiScript, const std::vector<std::string>& extra = {}) {
+        writeFile(root / "session.ui", uiScript);
+        std::string env = "CORVID_WINDOWS_DIR=" + windows.string() + " CORVID_SYSTEM_DIR=" + system.string() +
+                          " CORVID_UI_SCRIPT=" + (root / "session.ui").string() +
+                          " CORVID_TRANSCRIPT=" + (root / "transcript.jsonl").string();
+        for (const std::string& e : extra) env += " " + e;
+        // A window nobody answers would wait for ever: the time limit ends it.
+        const std::string command = "cd " + media.string() + " && env " + env + " timeout 60 " SETUP_PROGRAM " >" +
+                                    (root / "out").string() + " 2>" + (root / "err").string() + " </dev/null";
+        const int status = std::system(command.c_str());
+        SetupRun r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = fileText(root / "out");
+        r.err = fileText(root / "err");
+        r.transcript = fileText(root / "transcript.jsonl");
+        return r;
+    }
+
+    fs::path root, media, windows, system, server;
+};
+
+}  // namespace setup::testing
