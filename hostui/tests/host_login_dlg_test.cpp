@@ -1,4 +1,4 @@
-#include "golden_image.h"
+#include "hostui_golden.h"
 #include "host_login_dlg.h"
 
 #include "platform/message_box.h"

@@ -1,4 +1,4 @@
-#include "golden_image.h"
+#include "hostui_golden.h"
 #include "host_message_dlg.h"
 
 #include "account_display.h"

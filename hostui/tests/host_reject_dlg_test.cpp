@@ -1,7 +1,7 @@
 #include "host_reject_dlg.h"
 
 #include "fake_dialog_engine.h"
-#include "golden_image.h"
+#include "hostui_golden.h"
 #include "platform/canvas.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"

@@ -1,7 +1,7 @@
 #include "override_dlg.h"
 
 #include "fake_dialog_engine.h"
-#include "golden_image.h"
+#include "hostui_golden.h"
 #include "platform/message_box.h"
 #include "scripted_desktop.h"
 

@@ -6,6 +6,8 @@
 #include "platform/message_box.h"
 #include "platform/png_writer.h"
 
+#include "golden_image.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -250,34 +252,6 @@ protected:
     std::unique_ptr<HeadlessDesktop> desk;
 };
 
-// Compares a picture with platform/tests/golden/NAME.png. With
-// CORVID_UPDATE_GOLDEN=1 in the environment it writes the picture there
-// instead, to be looked at and committed.
-void expectGolden(const Canvas& actual, const std::string& name) {
-    const std::string golden = std::string(CORVID_GOLDEN_DIR) + "/" + name + ".png";
-    if (const char* update = std::getenv("CORVID_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        auto written = writePng(actual, golden);
-        ASSERT_TRUE(written) << written.error().message;
-        return;
-    }
-    auto expected = readPng(golden);
-    ASSERT_TRUE(expected) << expected.error().message;
-    fs::create_directories(CORVID_GOLDEN_OUT);
-    const std::string actualPath = std::string(CORVID_GOLDEN_OUT) + "/" + name + ".png";
-    if (actual.width() != expected.value().width() || actual.height() != expected.value().height()) {
-        (void)writePng(actual, actualPath);
-        FAIL() << name << " is " << actual.width() << " x " << actual.height() << ", the golden image "
-               << expected.value().width() << " x " << expected.value().height() << "; the picture is in " << actualPath;
-    }
-    int differing = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < actual.height(); ++y)
-        for (int x = 0; x < actual.width(); ++x)
-            if (!(actual.pixel(x, y) == expected.value().pixel(x, y)) && differing++ == 0) firstX = x, firstY = y;
-    if (differing) (void)writePng(actual, actualPath);
-    EXPECT_EQ(differing, 0) << "first at (" << firstX << ", " << firstY << "); the picture is in " << actualPath
-                            << "; CORVID_UPDATE_GOLDEN=1 writes it as the new golden image";
-}
-
 TEST_F(PaintingTest, TheHostNameDialogLooksAsItsGoldenImage) {
     desktopWith("on caption \"Identify Host\"\n  wait 10\n  press \"Cancel\"\n");
     PaintedDialog dialog(hostNameTemplate(), [](PaintedDialog& d) {
@@ -293,7 +267,7 @@ TEST_F(PaintingTest, TheHostNameDialogLooksAsItsGoldenImage) {
     // The client area is 394 × 107 pixels; the frame adds 3 a side and the caption 18.
     EXPECT_EQ(opened.width(), 400);
     EXPECT_EQ(opened.height(), 131);
-    expectGolden(opened, "host_name_dialog");
+    testing::expectGoldenImage(opened, "host_name_dialog");
 }
 
 TEST_F(PaintingTest, TheWaitScreenNotRespondingLooksAsItsGoldenImage) {
@@ -308,7 +282,7 @@ TEST_F(PaintingTest, TheWaitScreenNotRespondingLooksAsItsGoldenImage) {
     Canvas opened = snapshot(files[0]);
     EXPECT_EQ(opened.width(), 327 + 6) << "no caption: only the frame";
     EXPECT_EQ(opened.height(), 120 + 6);
-    expectGolden(opened, "wait_screen");
+    testing::expectGoldenImage(opened, "wait_screen");
 }
 
 TEST_F(PaintingTest, ADialogWithListsAndCentredLabelsLooksAsItsGoldenImage) {
@@ -329,7 +303,7 @@ TEST_F(PaintingTest, ADialogWithListsAndCentredLabelsLooksAsItsGoldenImage) {
     ASSERT_FALSE(files.empty());
     Canvas opened = snapshot(files[0]);
     EXPECT_EQ(opened.width(), 220 * 6 / 4 + 6);
-    expectGolden(opened, "list_dialog");
+    testing::expectGoldenImage(opened, "list_dialog");
 }
 
 TEST_F(PaintingTest, AMessageBoxLooksAsItsGoldenImage) {
@@ -342,7 +316,7 @@ TEST_F(PaintingTest, AMessageBoxLooksAsItsGoldenImage) {
     EXPECT_EQ(messageBox(request), MessageResult::Ok);
     const auto files = dir.files();
     ASSERT_FALSE(files.empty());
-    expectGolden(snapshot(files[0]), "message_box");
+    testing::expectGoldenImage(snapshot(files[0]), "message_box");
 }
 
 // Paints one dialog's controls straight, without a modal run.

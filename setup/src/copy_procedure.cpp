@@ -38,24 +38,29 @@ SetupState StartSetup(const std::string& currentDirectory, const std::string& wi
 }
 
 ProcedureOutcome CopyProductFiles(Product product, SetupState& state, CopyHost& host) {
-    // A workstation's Windows directories are made on first use on this
-    // platform; one that cannot be made fails at its first copy, where the
-    // error box says why.
-    if (state.bWinFilesPending) (void)plat::ensureDirectory(state.strWindowsDir);
-    if (state.bWinSysFilesPending) (void)plat::ensureDirectory(state.strSystemDir);
-    if (state.bWinFilesPending) {
-        if (CopyDirectory(state.strRoot + "/WinFiles", state.strWindowsDir, CopyTarget::Windows, host) ==
-            CopyOutcome::Aborted)
+    struct SharedFiles {
+        bool SetupState::*pending;
+        const char* media;
+        std::string SetupState::*target;
+        CopyTarget kind;
+        const char* copied;
+    };
+    static constexpr SharedFiles kShared[] = {
+        {&SetupState::bWinFilesPending, "/WinFiles", &SetupState::strWindowsDir, CopyTarget::Windows,
+         "Windows files have been copied"},
+        {&SetupState::bWinSysFilesPending, "/WinSysFiles", &SetupState::strSystemDir, CopyTarget::WindowsSystem,
+         "Windows System files have been copied"},
+    };
+    for (const SharedFiles& f : kShared) {
+        if (!(state.*f.pending)) continue;
+        // A workstation's Windows directories are made on first use on this
+        // platform; one that cannot be made fails at its first copy, where
+        // the error box says why.
+        (void)plat::ensureDirectory(state.*f.target);
+        if (CopyDirectory(state.strRoot + f.media, state.*f.target, f.kind, host) == CopyOutcome::Aborted)
             return ProcedureOutcome::Aborted;
-        host.SetStatus("Windows files have been copied");
-        state.bWinFilesPending = false;
-    }
-    if (state.bWinSysFilesPending) {
-        if (CopyDirectory(state.strRoot + "/WinSysFiles", state.strSystemDir, CopyTarget::WindowsSystem, host) ==
-            CopyOutcome::Aborted)
-            return ProcedureOutcome::Aborted;
-        host.SetStatus("Windows System files have been copied");
-        state.bWinSysFilesPending = false;
+        host.SetStatus(f.copied);
+        state.*f.pending = false;
     }
     std::string server = ServerDirectoryFromSettings(product);
     if (server.empty()) {

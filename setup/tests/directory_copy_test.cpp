@@ -1,6 +1,8 @@
 // The directory copy on real media and target trees in a scratch directory.
 #include "directory_copy.h"
 
+#include "setup_run.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/mount.h>
@@ -20,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testing::fileText;
 
 // A session that records what the copy said and answers as the test says.
 class RecordingSession : public CopySession {

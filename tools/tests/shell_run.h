@@ -1,10 +1,13 @@
 // Runs a shell command line for the tools' program tests and keeps what it
-// wrote on standard output (redirect inside the command for the rest).
+// wrote on standard output (redirect inside the command for the rest); reads
+// back a file the program wrote.
 #pragma once
 
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace tools_test {
@@ -23,6 +26,14 @@ inline ShellRun runShell(const std::string& command) {
     const int status = pclose(p);
     r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// The whole file, or "" when it cannot be read.
+inline std::string fileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
 }
 
 }  // namespace tools_test

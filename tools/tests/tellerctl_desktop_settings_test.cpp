@@ -35,12 +35,7 @@ protected:
                                     " --progid Plover.CommTarget --timeout 10 " + args + " 'Open \"\" \"\" 0 \"\"' 2>&1");
     }
 
-    std::string file(const std::string& name) {
-        std::ifstream in(dir_ + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string file(const std::string& name) { return tools_test::fileText(dir_ + "/" + name); }
 
     std::string dir_;
 };

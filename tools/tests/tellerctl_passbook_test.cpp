@@ -30,12 +30,7 @@ protected:
                                     "/book.jsonl " CORVID_TELLERCTL " --progid SiskinSvr.PassbookTarget --timeout 60 " +
                                     args + " 2>&1");
     }
-    std::string file(const std::string& name) {
-        std::ifstream in(dir_ + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string file(const std::string& name) { return tools_test::fileText(dir_ + "/" + name); }
 
     std::string dir_;
 };

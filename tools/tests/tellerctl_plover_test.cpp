@@ -58,12 +58,7 @@ protected:
         return r.status;
     }
 
-    std::string file(const std::string& name) {
-        std::ifstream in(dir_ + "/" + name);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    std::string file(const std::string& name) { return tools_test::fileText(dir_ + "/" + name); }
 
     std::string dir_;
     std::unique_ptr<tools_test::HostsimChild> host_;
