@@ -115,6 +115,18 @@ TEST_F(SetupProgram, AnAbortedCopyLeavesTheWindowUpAndDontCopyAsItWas) {
     EXPECT_EQ(r.lines({"\"text\":\"Files have NOT been copied to the server.\""}).size(), 1u) << r.transcript;
 }
 
+TEST_F(SetupProgram, AtATerminalTheLinesTypedActAndTheStatusLineIsEchoed) {
+    writeFile(media / "Corvid32" / "Tern.EXE", "tern");
+    writeFile(windows / "Corvid.ini", "[Settings]\nFile Server Directory=" + server.string() + "/\n");
+    const SetupRun r = runAtTerminal("press \"Copy Corvid Files\"\nfly away\npress \"Exit\"\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(fileText(server / "Tern.EXE"), "tern");
+    for (const char* shown : {"Copying Files to Server: \"Copy Corvid Files\", \"Don't Copy\"",
+                              "unknown action \"fly\"", "Copying Tern.EXE to the server (1 of 1)",
+                              "Files have been copied", "copied " })
+        EXPECT_NE(r.err.find(shown), std::string::npos) << shown << " in:\n" << r.err;
+}
+
 TEST_F(SetupProgram, ADesktopSettingThatCannotBeUsedStopsItBeforeAnyWindow) {
     const SetupRun r = run("", {"CORVID_UI_SCRIPT=" + (root / "missing.ui").string()});
     EXPECT_EQ(r.exitCode, 2);

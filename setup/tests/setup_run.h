@@ -83,6 +83,22 @@ protected:
         return r;
     }
 
+    // Runs Setup in the media directory on a terminal of its own (script(1)
+    // gives it one), without a UI script, with these lines typed at it;
+    // everything it wrote to the terminal is in `err`.
+    SetupRun runAtTerminal(const std::string& typed) {
+        writeFile(root / "typed", typed);
+        const std::string command = "cd " + media.string() + " && env -u CORVID_UI_SCRIPT CORVID_WINDOWS_DIR=" +
+                                    windows.string() + " CORVID_SYSTEM_DIR=" + system.string() +
+                                    " timeout 60 script -qec " SETUP_PROGRAM " /dev/null <" +
+                                    (root / "typed").string() + " >" + (root / "terminal").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        SetupRun r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = fileText(root / "terminal");
+        return r;
+    }
+
     fs::path root, media, windows, system, server;
 };
 
