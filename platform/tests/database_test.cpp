@@ -1,5 +1,7 @@
 #include "platform/database.h"
 
+#include "scratch_databases.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -18,34 +20,12 @@ namespace fs = std::filesystem;
 // A scratch directory with a way to make SQLite files in it.
 class DatabaseTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "corvid-db-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, ignored);
-        fs::remove_all(dir, ignored);
-    }
+    void SetUp() override { ASSERT_FALSE(files.dir().empty()); }
+    std::string makeSqlite(const std::string& name, const std::string& sql) { return files.fromSql(name, sql); }
+    std::string makeFile(const std::string& name, const std::string& bytes) { return files.fromBytes(name, bytes); }
 
-    std::string makeSqlite(const std::string& name, const std::string& sql) {
-        std::string path = (dir / name).string();
-        sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        char* message = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message), SQLITE_OK) << (message ? message : "");
-        sqlite3_free(message);
-        sqlite3_close(db);
-        return path;
-    }
-    std::string makeFile(const std::string& name, const std::string& bytes) {
-        std::string path = (dir / name).string();
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    fs::path dir;
+    testing::ScratchDatabases files;
+    const fs::path& dir = files.dir();
 };
 
 const char* const kTable =
