@@ -108,6 +108,17 @@ plat::Currency NextPassbookBalance(plat::Currency balance, const PassbookLine& l
     return plat::Currency::fromUnits(result);
 }
 
+bool ReplyEnds(const CHostReply& reply) {
+    return std::string_view(reply.GetData(), CHostReply::kLength).find("~E") != std::string_view::npos;
+}
+
+bool ReplyFillsRecord(const CHostReply& reply) {
+    // The transport ends a read without its marker once the reply is within
+    // the marker's length of the buffer's end.
+    constexpr std::size_t kMarkerLength = 2;
+    return ::strnlen(reply.GetData(), CHostReply::kLength) >= CHostReply::kLength - kMarkerLength;
+}
+
 bool IsValidMessageText(const CHostReply& reply) {
     const std::string_view text = Bytes(reply, kText);
     return text.find("~E") != std::string_view::npos && text.find_first_not_of(' ') != std::string_view::npos;

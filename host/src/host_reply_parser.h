@@ -59,6 +59,15 @@ std::optional<PassbookLine> ReadPassbookLine(std::span<const char> text);
 // stops at the ends of the currency's range rather than wrapping round.
 plat::Currency NextPassbookBalance(plat::Currency balance, const PassbookLine& line);
 
+// The reply ends within its record: its end marker "~E" is among its 1,219
+// bytes. Only a reply that ends can be read; the rest of one that does not
+// may still be on the line.
+bool ReplyEnds(const CHostReply& reply);
+
+// The transport filled the whole record (no terminator before its end): what
+// a reply longer than the record leaves.
+bool ReplyFillsRecord(const CHostReply& reply);
+
 // A message holds its end marker "~E" and is not all blanks; anything else is
 // shown as an unknown message format.
 bool IsValidMessageText(const CHostReply& reply);

@@ -37,6 +37,10 @@ std::int32_t CNativeHost::TellerSignOn(std::int32_t) {
         lStatus = kHostOffLine;
         return kHostOk;
     }
+    if (!ReplyEnds(*pReply)) {
+        RefuseUnendedReply(*pReply);
+        return kHostNoCode;
+    }
     if (KindOf(*pReply) == ReplyKind::Accepted) return kHostOk;
     ShowHostMsg(pReply.get());
     return kHostNoCode;
@@ -45,6 +49,8 @@ std::int32_t CNativeHost::TellerSignOn(std::int32_t) {
 void CNativeHost::TellerSignOff() {
     if (bManualOffLine) Revive();
     if (lStatus != kHostOk || !pRequest || !pReply) return;
+    // An override chosen and never sent does not outlive the teller.
+    chOverrideKind = 'N';
     pCurrentEntry = m_hostCodes.Special(SpecialEntry::SignOff);
     BuildRequestHeader();
     SendRequest(pRequest->GetData(), pRequest->GetLength());
@@ -65,44 +71,34 @@ void CNativeHost::PbUpdate() {
     BuildPassbookUpdateBody(*pRequest, rec_);
     nSimEvent = 22;
     if (SendRequest(pRequest->GetData(), pRequest->GetLength()) != kHostOk) return;
+    PassbookPrint print;
+    StartPassbookPrint(print);
+    // The printer is told the book is done whenever some of it was printed,
+    // so that it gives the book back.
+    const auto finish = [&] {
+        if (pPassbook && print.nPages > 0) pPassbook->FinishPrint();
+    };
     for (;;) {
         pReply->Clear();
         PutSimEvent(*pReply, nSimEvent);
         if (ReadReply(pReply->GetData(), pReply->GetLength(), 0) != kHostOk) return;
+        if (!ReplyEnds(*pReply)) {
+            RefuseUnendedReply(*pReply);
+            return finish();
+        }
         if (KindOf(*pReply) != ReplyKind::Passbook) {
             ShowHostMsg(pReply.get());
             return;
         }
-        PrintPassbookPage(*pReply);
-        if (pReply->GetData()[18] != 'M') {
-            if (pPassbook) pPassbook->FinishPrint();
-            return;
+        PrintPassbookPage(*pReply, print);
+        if (pReply->GetData()[18] != 'M') return finish();
+        if (PassbookPageLimitReached(print)) {
+            ReportPassbookPageLimit();
+            return finish();
         }
         pRequest->MarkNextPage();
         nSimEvent = 23;
         if (SendRequest(pRequest->GetData(), pRequest->GetLength()) != kHostOk) return;
-    }
-}
-
-void CNativeHost::PrintPassbookPage(const CHostReply& reply) {
-    const int lines = PassbookLineCount(reply);
-    for (int i = 0; i < lines; ++i) {
-        const std::span<const char> text = PassbookLineText(reply, i);
-        std::memcpy(szPassbookLine, text.data(), std::min(text.size(), sizeof szPassbookLine));
-        const std::optional<PassbookLine> line = ReadPassbookLine(text);
-        if (!line) {
-            // A line the host garbled is not printed: a wrong entry in a
-            // customer's book is worse than a missing one the teller sees.
-            m_trace.Line(1, support::CTraceLog::kPlain, "Passbook line %d of the page does not read; not printed",
-                         i + 1);
-            continue;
-        }
-        bLineNegative = line->bNegative;
-        if (pPassbook)
-            pPassbook->PrintLine(line->nCode, line->dtDate, curPassbookBalance, line->curAmount,
-                                 static_cast<std::int16_t>(static_cast<unsigned char>(line->chKind)),
-                                 line->bNegative);
-        curPassbookBalance = NextPassbookBalance(curPassbookBalance, *line);
     }
 }
 

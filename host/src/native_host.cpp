@@ -65,6 +65,8 @@ CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks, Passb
                              "\" in CORVID.INI is not a plain file name; the trace goes to .log");
 
     bShowHostAccept = bankSwitch(bankIni, "Show Host Accept", 1);
+    nPassbookPageLimit = plat::getProfileInt(bankIni, "Settings", "Passbook Page Limit", kDefaultPassbookPageLimit);
+    if (nPassbookPageLimit < 1) nPassbookPageLimit = kDefaultPassbookPageLimit;
     bDayTimeProcessorSetting = bankSwitch(bankIni, "Day Time Processor", 0);
 
     pRequest = allocateOrReport<CHostRequest>();

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace marten {
@@ -24,6 +25,8 @@ struct HostLoginData;
 
 class CNativeHost : public COfflineHost {
 public:
+    static constexpr std::int32_t kDefaultPassbookPageLimit = 20;
+
     // comm: the module's comm transport driver (may be unbound, or none);
     // callbacks: the teller application's routines (or none).
     CNativeHost(CommDriver* comm, const CallbackTable* callbacks, PassbookDriver* passbook = nullptr);
@@ -70,7 +73,22 @@ private:
     void AskWhetherHostFilesAreUpdated();
     // The passbook update and posting (native_exchanges.cpp).
     void PutSimEvent(CHostReply& reply, std::int16_t event);
-    void PrintPassbookPage(const CHostReply& reply);
+    // One book's print (native_passbook_print.cpp): the pages a posting or an
+    // update brings, printed from the balance the teller application set.
+    struct PassbookPrint {
+        int nPages = 0;          // the pages taken so far
+        bool bStopped = false;   // a line did not read: nothing after it is printed
+    };
+    void StartPassbookPrint(PassbookPrint& print);
+    void PrintPassbookPage(const CHostReply& reply, PassbookPrint& print);
+    bool PassbookPageLimitReached(const PassbookPrint& print) const { return print.nPages >= nPassbookPageLimit; }
+    void ReportPassbookPageLimit();
+    void ReportUnreadablePassbookLine(int page, int line, std::span<const char> text);
+    // The exchange itself: a posting goes to the line whatever an earlier
+    // exchange left in lStatus (native_posting.cpp).
+    std::int32_t SendToHost(const CHostRequest& request);
+    std::int32_t ReadFromHost(CHostReply& reply);
+    void RefuseUnendedReply(const CHostReply& reply);
     void ShowCommDescription(const std::optional<CommDescription>& description);
     RequestInputs Inputs() const;
     // Posting (native_posting.cpp) and its dialogs (native_dialogs.cpp).
@@ -105,6 +123,10 @@ private:
     char szPassbookLine[22] = {};
     bool bLineNegative = false;
     plat::Currency curPassbookBalance{};
+    // The most pages one posting or passbook update prints ("Passbook Page
+    // Limit"): a host that answers every next-page request with another page
+    // would otherwise hold the teller for ever.
+    std::int32_t nPassbookPageLimit = kDefaultPassbookPageLimit;
     // The translation map with the six special entries (sign-on, sign-off,
     // shut-down, next page and the two passbook updates), filled at start-up.
     CHostCodeMap m_hostCodes;

@@ -38,6 +38,7 @@ std::int32_t CNativeHost::Post() {
     chOverrideKind = 'N';
     bool firstPass = true;
     bool settled = false;   // a rejection the teller accepted as final
+    PassbookPrint print;    // the book's pages this posting brings
 
     for (bool build = true; !settled;) {
         if (build) {
@@ -49,17 +50,34 @@ std::int32_t CNativeHost::Post() {
             if (pComm) pComm->SetReentry(rec_.nReentry != 0);
         }
         build = true;
-        if ((lStatus = SendRequest(pRequest->GetData(), pRequest->GetLength())) != kHostOk) break;
+        if ((lStatus = SendToHost(*pRequest)) != kHostOk) break;
         const std::uint32_t sentAt = plat::clock().tickCount();
         pReply->Clear();
         PutSimEvent(*pReply, nSimEvent);
-        if ((lStatus = ReadReply(pReply->GetData(), pReply->GetLength(), 0)) != kHostOk) break;
+        if ((lStatus = ReadFromHost(*pReply)) != kHostOk) break;
         NoteResponseTime(plat::clock().tickCount() - sentAt);
+        if (!ReplyEnds(*pReply)) {
+            RefuseUnendedReply(*pReply);
+            return kHostNoCode;
+        }
 
         const char kind = pReply->ReplyStatus();
         if (kind == 'P') {
+            // A page past the limit is not printed (a host that answers
+            // every next-page request, even after its last page, with more).
+            if (PassbookPageLimitReached(print)) {
+                ReportPassbookPageLimit();
+                lStatus = kHostNoCode;
+                break;
+            }
+            if (print.nPages == 0) StartPassbookPrint(print);
             TracePassbookPage(*pReply);
-            PrintPassbookPage(*pReply);
+            PrintPassbookPage(*pReply, print);
+            if (!pReply->IsLastPage() && PassbookPageLimitReached(print)) {
+                ReportPassbookPageLimit();
+                lStatus = kHostNoCode;
+                break;
+            }
             // The simulated host has one canned page with more to come and one
             // last page; after the last, the closing read gets an accept. (With
             // the host's own rule the first page would repeat for ever, and
@@ -125,6 +143,32 @@ std::int32_t CNativeHost::Post() {
         lStatus = kHostOk;
     }
     return COfflineHost::Post();
+}
+
+std::int32_t CNativeHost::SendToHost(const CHostRequest& request) {
+    if (!pComm) return kHostOffLine;
+    std::int16_t scratch = 0;
+    return pComm->Send(request.GetData(), static_cast<std::int16_t>(CHostRequest::kLength), &scratch);
+}
+
+std::int32_t CNativeHost::ReadFromHost(CHostReply& reply) {
+    if (!pComm) return kHostOffLine;
+    std::int16_t scratch = 0;
+    return pComm->Read(reply.GetData(), static_cast<std::int16_t>(CHostReply::kLength), &scratch, bstrEndMarker, true);
+}
+
+void CNativeHost::RefuseUnendedReply(const CHostReply& reply) {
+    DumpInvalidReply(reply);
+    ShowInvalidReply(reply);
+    lStatus = kHostNoCode;
+    // A reply that filled the record without its end marker has more on its
+    // way, which the next exchange would read as its answer: the session ends
+    // with it, and the teller goes on-line again for a clean line.
+    if (ReplyFillsRecord(reply)) {
+        m_trace.LineText(1, support::CTraceLog::kPlain,
+                         "The host's reply did not end within its 1219 bytes; the line is closed");
+        Close();
+    }
 }
 
 void CNativeHost::NoteResponseTime(std::uint32_t elapsedMs) {

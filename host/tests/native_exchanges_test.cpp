@@ -3,6 +3,9 @@
 #include "host_session_fixture.h"
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 namespace marten {
@@ -11,6 +14,13 @@ namespace {
 using testing::HostSession;
 
 std::string Reply(char kind, const std::string& rest) { return testing::ReplyRecord(kind, rest); }
+
+std::string FileText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 // A passbook page of the given lines (22 characters each) and page flag.
 std::string PassbookPage(char flag, const std::vector<std::string>& lines) {
@@ -93,9 +103,102 @@ TEST_F(Exchanges, APassbookUpdateOfTwoPagesPrintsEveryLineAndFinishesOnce) {
     EXPECT_EQ(printed.lines[0].kind, 'D');
     EXPECT_EQ(printed.lines[0].amount, plat::Currency::fromUnits(1250'0000));
     EXPECT_TRUE(printed.lines[3].negative);
-    // The balance handed with each line runs on from the lines before it.
-    EXPECT_EQ(printed.lines[1].balance, plat::Currency::fromUnits(1250'0000));
-    EXPECT_EQ(printed.lines[2].balance, plat::Currency::fromUnits(1050'0000));
+    // The balance handed with each line runs on from the book's balance and
+    // the lines before it.
+    EXPECT_EQ(printed.lines[0].balance, plat::Currency::fromUnits(-1234'5600));
+    EXPECT_EQ(printed.lines[1].balance, plat::Currency::fromUnits(15'4400));
+    EXPECT_EQ(printed.lines[2].balance, plat::Currency::fromUnits(-184'5600));
+}
+
+// The two ways a book is printed: the pages a posting brings, and the
+// passbook update. Each prints the pages it is given; `Print` answers what
+// the posting returned (0 for an update, which returns nothing).
+class PassbookPrints : public Exchanges {
+protected:
+    enum class Way { Posting, Update };
+    static constexpr Way kWays[] = {Way::Posting, Way::Update};
+    static const char* Name(Way way) { return way == Way::Posting ? "posting" : "update"; }
+
+    void Book(const char* balance) {
+        std::memcpy(Engine().Record().szAccount, "0000001234567890", 16);
+        std::memcpy(Engine().Record().szPbBalance, balance, 12);
+    }
+    std::int32_t Print(Way way, const std::vector<std::string>& pages) {
+        for (const std::string& page : pages) host.reads.push_back({page});
+        if (way == Way::Update) {
+            Engine().PbUpdate();
+            return 0;
+        }
+        std::memcpy(Engine().Record().szCommandID, "01025", 6);
+        host.reads.push_back({Reply('A', "0000000000 hhmmssL~E")});   // the posting's own answer
+        return Engine().Post();
+    }
+    void Fresh() {
+        engine.reset();
+        host.Reset();
+        printed.lines.clear();
+        printed.finishes = 0;
+        boxes.clear();
+        RecordBoxes();
+        SignedOnTeller();
+    }
+    std::string PassbookLog() { return FileText(Engine().Trace().Directory() + "/pbtrace.txt"); }
+    void ForgetPassbookLog() { std::filesystem::remove(Engine().Trace().Directory() + "/pbtrace.txt"); }
+};
+
+TEST_F(PassbookPrints, EachBookStartsFromTheBalanceTheTellerApplicationGave) {
+    for (Way way : kWays) {
+        SCOPED_TRACE(Name(way));
+        Fresh();
+        Book("000000087498");
+        Print(way, {PassbookPage('L', {"D01111201910000001250 ", "W01121205910000000200 "})});
+        Book("000000010000");   // the next customer's book
+        Print(way, {PassbookPage('L', {"D01111201910000001250 "})});
+        ASSERT_EQ(printed.lines.size(), 3u);
+        EXPECT_EQ(printed.lines[0].balance, plat::Currency::fromUnits(874'9800));
+        EXPECT_EQ(printed.lines[1].balance, plat::Currency::fromUnits(887'4800));
+        EXPECT_EQ(printed.lines[2].balance, plat::Currency::fromUnits(100'0000));
+    }
+}
+
+TEST_F(PassbookPrints, AnUnreadableLineStopsThePrintAndTheTellerIsToldWhich) {
+    // Every line after the one that does not read would carry a balance that
+    // misses its amount: none of them is printed, on this page or the next.
+    for (Way way : kWays) {
+        SCOPED_TRACE(Name(way));
+        Fresh();
+        ForgetPassbookLog();
+        Book("000000010000");
+        const std::int32_t result =
+            Print(way, {PassbookPage('M', {"D01111201910000001250 ", "D0112120591000000x200 ", "W01121205910000000200 "}),
+                        PassbookPage('L', {"D01111201910000001250 "})});
+        EXPECT_EQ(result, 0);   // the host settled the posting; only the print stopped
+        ASSERT_EQ(printed.lines.size(), 1u);
+        EXPECT_EQ(printed.lines[0].code, 111);
+        EXPECT_EQ(printed.finishes, way == Way::Update ? 1 : 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("line 2 of page 1"), std::string::npos) << boxes[0].text;
+        EXPECT_NE(boxes[0].text.find("D0112120591000000x200"), std::string::npos) << boxes[0].text;
+        EXPECT_NE(PassbookLog().find("D0112120591000000x200"), std::string::npos);
+        ForgetPassbookLog();
+    }
+}
+
+TEST_F(PassbookPrints, AHostThatNeverStopsPagingIsStoppedAtThePageLimit) {
+    ASSERT_TRUE(plat::writeProfileString(support::BankIniPath(), "Settings", "Passbook Page Limit", "3"));
+    for (Way way : kWays) {
+        SCOPED_TRACE(Name(way));
+        Fresh();
+        Book("000000010000");
+        const std::vector<std::string> endless(6, PassbookPage('M', {"D01111201910000001250 "}));
+        EXPECT_EQ(Print(way, endless), way == Way::Posting ? 1 : 0);
+        EXPECT_EQ(printed.lines.size(), 3u);
+        EXPECT_EQ(host.codes().size(), 3u);   // the request and two next-page requests
+        EXPECT_EQ(printed.finishes, way == Way::Update ? 1 : 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find("3 passbook pages"), std::string::npos) << boxes[0].text;
+    }
+    (void)plat::deleteProfileKey(support::BankIniPath(), "Settings", "Passbook Page Limit");
 }
 
 TEST_F(Exchanges, APassbookOtherThanSavingsUsesTheCertificateUpdate) {

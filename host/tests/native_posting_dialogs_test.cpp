@@ -22,6 +22,14 @@ extern "C" std::int32_t VerifyForTest(const char* teller, const char* password) 
     return -1;
 }
 
+// A supervisor's approval during which the teller application takes the
+// host off-line: the override is chosen and never sent.
+CNativeHost* gEngineToTakeOffLine = nullptr;
+extern "C" std::int32_t ApproveAndGoOffLine(const char*, const char*) {
+    gEngineToTakeOffLine->GoOffLine();
+    return 5;
+}
+
 class PostingWithTheTeller : public HostSession {
 protected:
     void Withdrawal(const char* account = "0000001234567890", char authority = '3') {
@@ -58,6 +66,24 @@ TEST_F(PostingWithTheTeller, ASupervisorApprovesThroughTheOverrideDialog) {
     EXPECT_EQ(host.sent[1][14], 'S');
     EXPECT_EQ(host.sent[1].substr(139, 4), "0007");
     EXPECT_EQ(std::string(Engine().Record().szOverrideID, 4), "0007");
+}
+
+TEST_F(PostingWithTheTeller, SigningOffForgetsAnOverrideThatWasNeverSent) {
+    script("on caption \"Host Rejection Message\"\n  press \"Override\"\n"
+           "on caption \"Override Required\"\n  focus 1004\n  type \"7\"\n  focus 1009\n  type \"pw\"\n  press \"OK\"\n");
+    Withdrawal();
+    callbacks.Set(CallbackTable::kOverrideVerify, reinterpret_cast<void*>(&ApproveAndGoOffLine));
+    gEngineToTakeOffLine = &Engine();
+    host.reads.push_back({Reply('S', "0000067890-hhmmssLAccount has negative balance.~E")});
+    EXPECT_EQ(Engine().Post(), -2);
+    EXPECT_EQ(host.sent.size(), 1u);
+    LogsIn();   // the sign-off brings the host back first
+    host.reads.push_back({Reply('A', "0000000000 hhmmssLSignoff Complete ~E")});
+    host.descriptions.clear();
+    Engine().TellerSignOff();
+    ASSERT_FALSE(host.descriptions.empty());
+    for (const std::string& shown : host.descriptions) EXPECT_EQ(shown.find("ORIDE"), std::string::npos) << shown;
+    gEngineToTakeOffLine = nullptr;
 }
 
 TEST_F(PostingWithTheTeller, TheTellersDecisionOnARejectionIsThePostingsResult) {

@@ -116,6 +116,54 @@ TEST_F(Posting, AnInvalidReplyIsShownTwiceAndDumped) {
     std::filesystem::remove(dump);
 }
 
+TEST_F(Posting, AnInvalidReplyDoesNotKeepTheNextPostingOffTheLine) {
+    RecordBoxes();
+    Deposit();
+    host.reads.push_back({Reply('X', "what is this~E")});
+    EXPECT_EQ(Engine().Post(), 1);
+    host.reads.push_back({Reply('A', "0000000100 hhmmssL~E")});
+    EXPECT_EQ(Engine().Post(), 0);
+    EXPECT_EQ(host.sent.size(), 2u);
+    std::filesystem::remove(Engine().Trace().Directory() + "/trandump.txt");
+}
+
+TEST_F(Posting, AReplyWithoutItsEndMarkerIsInvalid) {
+    // A reply that fills the record without its end marker has more on the
+    // line, which the next posting would read as its answer: the session
+    // ends with it. A short one (the simulator's answer to an event it has
+    // no reply for) leaves nothing behind.
+    std::string shortReply(4, '\0');
+    struct Case {
+        const char* what;
+        std::string reply;
+        int closes;
+    };
+    const Case cases[] = {
+        {"an accept that runs past the record", Reply('A', "0000123456 hhmmssL  Accepted"), 1},
+        {"a rejection that runs past the record", Reply('R', "0000000000 091435L  Not allowed"), 1},
+        {"a short reply", shortReply, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        host.Reset();
+        online = false;
+        boxes.clear();
+        RecordBoxes();
+        script("on caption \"Host Rejection Message\"\n  press \"Cancel\"\n"
+               "on caption \"Host Message\"\n  press \"Finished\"\n");
+        Deposit();
+        host.reads.push_back({c.reply});
+        EXPECT_EQ(Engine().Post(), 1);
+        ASSERT_EQ(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].icon, plat::MessageIcon::Stop);
+        EXPECT_EQ(std::string(Engine().Record().szBalance, 12), "000000000.00");
+        EXPECT_EQ(host.closes, c.closes);
+        EXPECT_EQ(Engine().LastStatus(), c.closes ? -2 : 1);
+        std::filesystem::remove(Engine().Trace().Directory() + "/trandump.txt");
+    }
+}
+
 TEST_F(Posting, TheSimulationEventComesFromTheAccountsPrefix) {
     struct Case {
         const char* account;

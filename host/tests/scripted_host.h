@@ -48,6 +48,7 @@ public:
     std::function<void()> duringRead;      // runs inside each read (a host that takes its time)
     std::vector<std::int16_t> reentries;     // SetReentry's argument at each send of a posting
     std::vector<std::int16_t> loggingModes;  // EnableLogging's arguments
+    std::vector<std::string> descriptions;   // SetDescription's texts (what the wait screen shows)
 
     // Back to a host that has seen nothing.
     void Reset() {
@@ -56,6 +57,7 @@ public:
         for (auto* v : {&sent, &markers, &opened, &legends}) v->clear();
         reentries.clear();
         loggingModes.clear();
+        descriptions.clear();
         duringRead = nullptr;
         reads.clear();
         simEvents.clear();
@@ -78,6 +80,7 @@ public:
         case comm::kSetLegend: legends.push_back(text(args[1])); break;
         case comm::kSetReentry: reentries.push_back(static_cast<std::int16_t>(args[0].get<plat::Bool>()->value != 0)); break;
         case comm::kEnableLogging: loggingModes.push_back(*args[0].get<std::int16_t>()); break;
+        case comm::kSetDescription: descriptions.push_back(text(args[0])); break;
         default: break;
         }
         if (result) *result = plat::Variant(answer);
