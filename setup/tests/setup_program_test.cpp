@@ -85,6 +85,52 @@ TEST_F(SetupProgram, TheServerPathWindowTakesOnlyADirectoryThatHoldsAServerFile)
     EXPECT_EQ(fileText(server / "Tern.EXE"), "tern");
 }
 
+TEST_F(SetupProgram, TheMediaIsNeverTakenAsTheServer) {
+    struct Case {
+        const char* what;
+        std::string setting;     // the server directory Corvid.ini names; empty: none
+        std::string serverPath;  // what the Server Path window does
+        int exitCode;
+        std::size_t refusals;    // of the setting, then of the window's choice
+    };
+    const std::string kBrowseToTheMediaThenTheServer =
+        "  press \"Browse\"\n  select \"Corvid32\"\n  press \"OK\"\n"
+        "  select \"..\"\n  key Enter\n  select \"server\"\n  press \"OK\"\n";
+    const std::vector<Case> cases = {
+        {"the media's product directory, chosen by Browse", "", kBrowseToTheMediaThenTheServer, 0, 1},
+        {"the media's product directory through a link", (root / "link" / "Corvid32").string(), "  press \"Cancel\"\n",
+         1, 1},
+        {"a directory that holds the media", root.string(), "  press \"Cancel\"\n", 1, 1},
+        {"the media's root", media.string() + "/", kBrowseToTheMediaThenTheServer, 0, 2},
+    };
+    fs::create_directory_symlink(media, root / "link");
+    writeFile(media / "Corvid32" / "Tern.EXE", "tern");
+    writeFile(media / "Corvid32" / "branch.mdb", "a server's file on the media");
+    writeFile(server / "branch.mdb", "branch");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(server / "Tern.EXE");
+        fs::remove_all(windows / "Corvid.ini");
+        if (!c.setting.empty()) writeFile(windows / "Corvid.ini", "[Settings]\nFile Server Directory=" + c.setting + "\n");
+        const SetupRun r = run("on caption \"Copying Files to Server\"\n  press \"Copy Corvid Files\"\n  press \"Exit\"\n"
+                               "on caption \"Server Path\"\n" + c.serverPath);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err << r.transcript;
+        EXPECT_EQ(r.lines({"\"class\":\"messagebox\"", "\"caption\":\"File Copy\"",
+                           "\"text\":\"This directory is on the installation media, or holds it.  Choose the "
+                           "server directory, not a directory of the media.\""})
+                      .size(),
+                  c.refusals)
+            << r.transcript;
+        // Nothing of the media was backed up or copied over.
+        EXPECT_FALSE(fs::exists(media / "Corvid32" / "Dunlin"));
+        EXPECT_FALSE(fs::exists(media / "Dunlin"));
+        EXPECT_EQ(fileText(media / "Corvid32" / "Tern.EXE"), "tern");
+        EXPECT_EQ(r.out.find(" to " + media.string()), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(" to " + root.string() + "/Tern.EXE"), std::string::npos) << r.out;
+        EXPECT_EQ(fs::exists(server / "Tern.EXE"), c.exitCode == 0);
+    }
+}
+
 TEST_F(SetupProgram, LeavingTheServerPathWindowEndsTheProgramWithNothingCopied) {
     writeFile(media / "Corvid32" / "Tern.EXE", "tern");
     for (const char* leave : {"press \"Cancel\"", "close", "press \"OK\""}) {
