@@ -173,6 +173,18 @@ TEST_F(SetupProgram, AtATerminalTheLinesTypedActAndTheStatusLineIsEchoed) {
         EXPECT_NE(r.err.find(shown), std::string::npos) << shown << " in:\n" << r.err;
 }
 
+TEST_F(SetupProgram, AtATerminalAFileNameWritesNoControlCharacters) {
+    writeFile(media / "Corvid32" / "a\x1b[2J\nb", "tern");
+    writeFile(windows / "Corvid.ini", "[Settings]\nFile Server Directory=" + server.string() + "/\n");
+    const SetupRun r = runAtTerminal("press \"Copy Corvid Files\"\npress \"Exit\"\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(fileText(server / "a\x1b[2J\nb"), "tern");
+    // The status line's echo and the record show the name's escapes.
+    for (const char* shown : {"Copying a\\x1b[2J\\nb to the server (1 of 1)", "/Corvid32/a\\x1b[2J\\nb to "})
+        EXPECT_NE(r.err.find(shown), std::string::npos) << shown << " in:\n" << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
+}
+
 TEST_F(SetupProgram, ADesktopSettingThatCannotBeUsedStopsItBeforeAnyWindow) {
     const SetupRun r = run("", {"CORVID_UI_SCRIPT=" + (root / "missing.ui").string()});
     EXPECT_EQ(r.exitCode, 2);
