@@ -6,10 +6,11 @@
 // person (CORVID_UI_SCRIPT, CORVID_TRANSCRIPT, CORVID_SNAPSHOT_DIR); at a
 // terminal without a UI script, the lines typed are the actions for the
 // window on top, and the status line is echoed as it changes. What it did
-// to the disk goes to standard output, one line a file.
+// to the disk goes to standard output, one line a file, its paths escaped.
 #include "copy_procedure.h"
 #include "drive_list.h"
 #include "frm_main.h"
+#include "record_line.h"
 #include "typed_actions.h"
 
 #include "platform/desktop.h"
@@ -77,7 +78,11 @@ int main() {
 
     setup::frmMain::Options options;
     if (isatty(2) && !resources.value().scripted())
-        options.onStatus = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); };
+        // The status line names a media file: at a terminal, its control
+        // characters show as the record shows them, never act.
+        options.onStatus = [](const std::string& line) {
+            std::fprintf(stderr, "%s\n", setup::RecordText(line).c_str());
+        };
     options.onRecord = [](const std::string& line) {
         std::printf("%s\n", line.c_str());
         std::fflush(stdout);

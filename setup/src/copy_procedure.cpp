@@ -63,11 +63,23 @@ ProcedureOutcome CopyProductFiles(Product product, SetupState& state, CopyHost& 
         state.*f.pending = false;
     }
     std::string server = ServerDirectoryFromSettings(product);
+    // A setting that names the media (a workstation set up from a copy of
+    // it) is refused, and the technician chooses in the Server Path window.
+    if (!server.empty() && ServerPathOnMedia(server, state.strRoot)) {
+        host.Tell(kServerOnMediaText);
+        server.clear();
+    }
     if (server.empty()) {
         std::optional<std::string> typed = host.AskServerPath();
         if (!typed) return ProcedureOutcome::EndProgram;
         state.strServerPath = *typed;
         server = state.strServerPath;   // as typed: the window only takes one that ends in '/'
+        // The window refuses the media already; nothing is copied onto it
+        // whoever answers.
+        if (ServerPathOnMedia(server, state.strRoot)) {
+            host.Tell(kServerOnMediaText);
+            return ProcedureOutcome::Aborted;
+        }
     }
     const std::string media = state.strRoot + (product == Product::Corvid ? "/Corvid32" : "/Avocet32");
     if (CopyDirectory(media, server, CopyTarget::Server, host) == CopyOutcome::Aborted)

@@ -36,11 +36,13 @@ public:
     // The Server Path window: the path accepted, or nothing when the
     // technician left it (the program then ends).
     virtual std::optional<std::string> AskServerPath() = 0;
+    // A message for the technician (title "File Copy", OK).
+    virtual void Tell(const std::string& text) = 0;
 };
 
 enum class ProcedureOutcome {
     Copied,       // "Files have been copied": the middle button reads "Exit"
-    Aborted,      // a step's error ended it; what was copied so far stays
+    Aborted,      // a step's error, or a server path on the media, ended it; what was copied so far stays
     EndProgram,   // the Server Path window was left: nothing more is copied
 };
 

@@ -1,13 +1,17 @@
 #include "directory_copy.h"
 
 #include "file_copy.h"
+#include "record_line.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -81,10 +85,63 @@ int testNewer(const std::string& target, const std::string& source, bool& newer)
     return 0;
 }
 
+// A backup directory that is a symbolic link would put the backups wherever
+// it points: refused, as is a backup into it.
+int refuseLinkedBackupDirectory(const std::string& dir) {
+    struct stat st {};
+    return ::lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode) ? EACCES : 0;
+}
+
 int makeBackupDirectory(const std::string& dir) {
     struct stat st {};
-    if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return 0;
+    if (::lstat(dir.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) return EACCES;
+        if (S_ISDIR(st.st_mode)) return 0;
+    }
     return ::mkdir(dir.c_str(), 0755) == 0 ? 0 : errno;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Whether both are regular files of the same bytes.
+bool sameBytes(const std::string& a, const std::string& b) {
+    Fd fa{::open(a.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)}, fb{::open(b.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
+    if (fa.fd < 0 || fb.fd < 0) return false;
+    std::vector<char> ba(1 << 16), bb(1 << 16);
+    for (;;) {
+        const ssize_t na = ::read(fa.fd, ba.data(), ba.size());
+        if (na < 0) return false;
+        std::size_t got = 0;
+        while (got < static_cast<std::size_t>(na)) {
+            const ssize_t nb = ::read(fb.fd, bb.data() + got, static_cast<std::size_t>(na) - got);
+            if (nb <= 0) return false;
+            got += static_cast<std::size_t>(nb);
+        }
+        if (na == 0) {
+            char extra;
+            return ::read(fb.fd, &extra, 1) == 0;
+        }
+        if (std::memcmp(ba.data(), bb.data(), got) != 0) return false;
+    }
+}
+
+// Whether the file in place already is the media's: the same size, the same
+// modification time (to the second: the copy keeps the media's time, and a
+// server's file system may keep no finer one) and the same bytes. Such a
+// file is left alone; backing it up again would replace the backup of the
+// file the first run replaced. Anything that cannot be read for the test
+// counts as different, and the ordinary steps then report it.
+bool alreadyTheMedias(const std::string& target, const std::string& source) {
+    struct stat t {}, s {};
+    if (::lstat(target.c_str(), &t) != 0 || ::lstat(source.c_str(), &s) != 0) return false;
+    if (!S_ISREG(t.st_mode) || !S_ISREG(s.st_mode)) return false;
+    if (t.st_size != s.st_size || t.st_mtim.tv_sec != s.st_mtim.tv_sec) return false;
+    return sameBytes(target, source);
 }
 
 const char* placeOf(CopyTarget kind) {
@@ -143,28 +200,32 @@ CopyOutcome CopyDirectory(const std::string& source, const std::string& targetDi
         Step step = attempt(session, [&] { return testExists(to, exists); });
         if (step == Step::Aborted) return CopyOutcome::Aborted;
         if (step == Step::Ignored) exists = true;
+        if (exists && alreadyTheMedias(to, from)) continue;
         if (exists) {
             const std::string backups = trimmed(target + "Dunlin");
             if (attempt(session, [&] { return makeBackupDirectory(backups); }) == Step::Aborted)
                 return CopyOutcome::Aborted;
             // The backup comes first: even a file the technician keeps has a fresh one.
             const std::string backup = backups + "/" + name;
-            step = attempt(session, [&] { return CopyFileSafely(to, backup); });
+            step = attempt(session, [&] {
+                if (const int err = refuseLinkedBackupDirectory(backups)) return err;
+                return CopyFileSafely(to, backup);
+            });
             if (step == Step::Aborted) return CopyOutcome::Aborted;
-            if (step == Step::Done) session.Record("backed up " + to + " to " + backup);
+            if (step == Step::Done) session.Record("backed up " + RecordText(to) + " to " + RecordText(backup));
             bool newer = false;
             step = attempt(session, [&] { return testNewer(to, from, newer); });
             if (step == Step::Aborted) return CopyOutcome::Aborted;
             if (step == Step::Ignored) newer = true;
             if (newer && !session.AskCopyAnyway(NewerFileQuestion(name, kind))) {
-                session.Record("kept " + to + ", newer than the media's");
+                session.Record("kept " + RecordText(to) + ", newer than the media's");
                 continue;
             }
         }
         session.SetStatus(CopyingStatus(name, kind, i + 1, count));
         step = attempt(session, [&] { return CopyFileSafely(from, to); });
         if (step == Step::Aborted) return CopyOutcome::Aborted;
-        if (step == Step::Done) session.Record("copied " + from + " to " + to);
+        if (step == Step::Done) session.Record("copied " + RecordText(from) + " to " + RecordText(to));
     }
     return CopyOutcome::Done;
 }

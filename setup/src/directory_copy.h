@@ -12,9 +12,14 @@
 // What it does beyond the original: an entry that is a symbolic link, or not
 // a regular file, is not copied; each copy is written to a temporary file in
 // the target directory and renamed into place, so a failed copy never leaves
-// a truncated target or loses the old file; a copy keeps the source's
+// a truncated target or loses the old file, and a source that changed
+// while it was read is a failed step; a copy keeps the source's
 // modification time, so that the newer-than question means the same on the
-// next run. The separator is '/'.
+// next run, and its permission bits without setuid, setgid or sticky. A file
+// in place that already is the media's (size, time to the second, bytes) is
+// neither backed up nor copied again, so a second run keeps the backup of
+// what the first one replaced. A "Dunlin" that is a symbolic link is
+// refused, never followed. The separator is '/'.
 #pragma once
 
 #include "run_time_error.h"
@@ -36,7 +41,8 @@ public:
     // A failed step's run-time error number; what to do next.
     virtual ErrorAction ReportError(int number) = 0;
     // One thing done to the disk, for the technician's record: "copied A to
-    // B", "backed up A to B", "kept A, newer than the media's".
+    // B", "backed up A to B", "kept A, newer than the media's"; its paths
+    // written by RecordText, so that the line is one line of printable text.
     virtual void Record(const std::string& /*line*/) {}
 };
 

@@ -5,11 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 #include <vector>
 
 namespace setup {
 
 namespace {
+
+BlockCopiedHook& blockCopiedHook() {
+    static BlockCopiedHook hook;
+    return hook;
+}
 
 struct Fd {
     int fd = -1;
@@ -34,7 +40,26 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : (slash == 0 ? std::string("/") : path.substr(0, slash));
 }
 
+// Whether the source changed while it was read: a copy of a file that was
+// cut short, grown or rewritten under it is neither version.
+bool sameFile(const struct stat& before, const struct stat& after) {
+    return before.st_size == after.st_size && before.st_mtim.tv_sec == after.st_mtim.tv_sec &&
+           before.st_mtim.tv_nsec == after.st_mtim.tv_nsec && before.st_ctim.tv_sec == after.st_ctim.tv_sec &&
+           before.st_ctim.tv_nsec == after.st_ctim.tv_nsec;
+}
+
+// The directory's entry for the renamed file reaches the disk too. A file
+// system that cannot sync a directory (EINVAL) has nothing more to do.
+int syncDirectory(const std::string& dir) {
+    Fd d{::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (d.fd < 0) return errno;
+    if (::fsync(d.fd) != 0 && errno != EINVAL) return errno;
+    return 0;
+}
+
 }  // namespace
+
+void SetBlockCopiedHook(BlockCopiedHook hook) { blockCopiedHook() = std::move(hook); }
 
 int CopyFileSafely(const std::string& source, const std::string& target) {
     Fd in{::open(source.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC)};
@@ -43,7 +68,8 @@ int CopyFileSafely(const std::string& source, const std::string& target) {
     if (::fstat(in.fd, &st) != 0) return errno;
     if (!S_ISREG(st.st_mode)) return EACCES;   // only ordinary files are ever copied
 
-    std::string temp = directoryOf(target) + "/.setup-copy-XXXXXX";
+    const std::string dir = directoryOf(target);
+    std::string temp = dir + "/.setup-copy-XXXXXX";
     Fd out{::mkstemp(temp.data())};
     if (out.fd < 0) return errno;
     auto fail = [&](int err) {
@@ -51,23 +77,34 @@ int CopyFileSafely(const std::string& source, const std::string& target) {
         return err;
     };
     std::vector<char> buffer(1 << 20);
+    off_t copied = 0;
     for (;;) {
         const ssize_t n = ::read(in.fd, buffer.data(), buffer.size());
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return fail(errno);
         if (n == 0) break;
         if (int err = writeAll(out.fd, buffer.data(), static_cast<std::size_t>(n))) return fail(err);
+        copied += n;
+        if (blockCopiedHook()) blockCopiedHook()(source);
     }
-    if (::fchmod(out.fd, st.st_mode & 07777) != 0) return fail(errno);
+    struct stat after {};
+    if (::fstat(in.fd, &after) != 0) return fail(errno);
+    if (copied != st.st_size || !sameFile(st, after)) return fail(EAGAIN);
+    // The media's setuid, setgid and sticky bits are not the workstation's
+    // to give: only the permission bits go with the file.
+    if (::fchmod(out.fd, st.st_mode & 0777) != 0) return fail(errno);
     const struct timespec times[2] = {st.st_atim, st.st_mtim};
     if (::futimens(out.fd, times) != 0) return fail(errno);
+    // On the disk before the rename: a crash never leaves an empty file in
+    // the old one's place.
+    if (::fsync(out.fd) != 0) return fail(errno);
     if (::close(out.fd) != 0) {
         out.fd = -1;
         return fail(errno);
     }
     out.fd = -1;
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
-    return 0;
+    return syncDirectory(dir);
 }
 
 }  // namespace setup

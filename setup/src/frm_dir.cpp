@@ -63,8 +63,11 @@ void tell(const char* text) {
 
 }  // namespace
 
-frmDir::frmDir(const plat::Rect& mainWindow, std::vector<std::string> drives)
-    : plat::Dialog(dirTemplate()), m_rectMain(mainWindow), m_drives(std::move(drives)) {}
+frmDir::frmDir(const plat::Rect& mainWindow, std::vector<std::string> drives, std::string mediaRoot)
+    : plat::Dialog(dirTemplate()),
+      m_rectMain(mainWindow),
+      m_drives(std::move(drives)),
+      m_strMediaRoot(std::move(mediaRoot)) {}
 
 std::optional<std::string> frmDir::AskServerPath() {
     m_result.reset();
@@ -99,7 +102,7 @@ void frmDir::onCommand(int id) {
 
 void frmDir::onOK() {
     const std::string typed = control(kText1)->text();
-    ServerPathVerdict verdict = CheckServerPath(typed, false);
+    ServerPathVerdict verdict = CheckServerPath(typed, false, m_strMediaRoot);
     if (verdict == ServerPathVerdict::NotCopied) return NotCopied();
     if (verdict == ServerPathVerdict::AskLocalDisk) {
         const plat::MessageResult sure = plat::messageBox(
@@ -107,8 +110,11 @@ void frmDir::onOK() {
              "the right path to your server?",
              kFileCopyTitle, plat::MessageIcon::None, plat::MessageButtons::YesNo});
         if (sure != plat::MessageResult::Yes) return;
-        verdict = CheckServerPath(typed, true);
+        verdict = CheckServerPath(typed, true, m_strMediaRoot);
     }
+    // Browse opens on the media: a product directory there holds the very
+    // files that mark a server, and the copy would overwrite the media.
+    if (verdict == ServerPathVerdict::OnTheMedia) return tell(kServerOnMediaText);
     if (verdict != ServerPathVerdict::Accepted) {
         tell("This is not the path to the server.  Either enter the correct path to the server or empty the text box.");
         return;

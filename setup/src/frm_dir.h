@@ -1,7 +1,8 @@
 // frmDir: "Server Path", shown when no setting names the product's server
 // directory. The technician types the directory, or browses for it with the
 // drive list (the mount points) and the directory list; OK takes it only
-// when it holds a file that marks a server directory.
+// when it holds a file that marks a server directory, and never a directory
+// on the installation media (the media itself, one in it or one holding it).
 //
 // Cancel, an empty path and closing the window by its frame all end the
 // program with "The Files have not been copied.".
@@ -26,8 +27,9 @@ public:
     static constexpr int kDir1 = 205;
 
     // mainWindow: where the main window is (this one takes its size and
-    // place); drives: what the drive list offers.
-    frmDir(const plat::Rect& mainWindow, std::vector<std::string> drives);
+    // place); drives: what the drive list offers; mediaRoot: the media's
+    // root, which is never taken as the server.
+    frmDir(const plat::Rect& mainWindow, std::vector<std::string> drives, std::string mediaRoot);
 
     // Runs the window: the server path as typed, or nothing when the
     // technician left it (the message is then shown).
@@ -51,6 +53,7 @@ private:
 
     plat::Rect m_rectMain;
     std::vector<std::string> m_drives;
+    std::string m_strMediaRoot;
     std::string m_strDirPath;   // the directory the list shows
     std::optional<std::string> m_result;
 };

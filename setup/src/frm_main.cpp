@@ -96,6 +96,10 @@ bool frmMain::AskCopyAnyway(const std::string& question) {
            plat::MessageResult::Yes;
 }
 
+void frmMain::Tell(const std::string& text) {
+    plat::messageBox({text, kFileCopyTitle, plat::MessageIcon::None, plat::MessageButtons::Ok});
+}
+
 ErrorAction frmMain::ReportError(int number) { return ReportRunTimeError(number, kApplicationTitle); }
 
 void frmMain::Record(const std::string& line) {
@@ -103,7 +107,7 @@ void frmMain::Record(const std::string& line) {
 }
 
 std::optional<std::string> frmMain::AskServerPath() {
-    frmDir window(rect(), m_options.drives);
+    frmDir window(rect(), m_options.drives, m_state.strRoot);
     return window.AskServerPath();
 }
 

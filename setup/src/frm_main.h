@@ -55,6 +55,7 @@ private:
     // CopyHost
     void SetStatus(const std::string& text) override;
     bool AskCopyAnyway(const std::string& question) override;
+    void Tell(const std::string& text) override;
     ErrorAction ReportError(int number) override;
     void Record(const std::string& line) override;
     std::optional<std::string> AskServerPath() override;

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <climits>
+#include <cstdlib>
 
 namespace setup {
 
@@ -30,6 +32,19 @@ std::string setting(const char* file, const char* key) {
     return plat::getProfileString(file, "Settings", key, "", 254);
 }
 
+// The real path of a directory, or empty when it cannot be resolved.
+std::string realDirectory(const std::string& path) {
+    char resolved[PATH_MAX];
+    if (!::realpath(path.c_str(), resolved)) return {};
+    return resolved;
+}
+
+// Whether a real path is the directory or below it.
+bool within(const std::string& path, const std::string& dir) {
+    if (dir == "/") return true;
+    return path.compare(0, dir.size(), dir) == 0 && (path.size() == dir.size() || path[dir.size()] == '/');
+}
+
 }  // namespace
 
 std::string SettingDirectory(std::string value) {
@@ -50,9 +65,24 @@ std::string ServerDirectoryFromSettings(Product product) {
     return value.empty() ? std::string() : SettingDirectory(value);
 }
 
-ServerPathVerdict CheckServerPath(const std::string& typed, bool localDiskConfirmed) {
+bool ServerPathOnMedia(const std::string& server, const std::string& mediaRoot) {
+    const std::string media = realDirectory(mediaRoot.empty() ? "/" : mediaRoot);
+    if (media.empty()) return false;
+    // The path as typed: the media, in it or holding it.
+    if (const std::string typed = realDirectory(server); !typed.empty())
+        if (within(typed, media) || within(media, typed)) return true;
+    // Where the files land: a path without its trailing '/' puts them beside
+    // it, joined to its last name, and that directory must not be the
+    // media's either.
+    const std::size_t slash = server.rfind('/');
+    const std::string landing = realDirectory(slash == std::string::npos ? "." : server.substr(0, slash + 1));
+    return !landing.empty() && within(landing, media);
+}
+
+ServerPathVerdict CheckServerPath(const std::string& typed, bool localDiskConfirmed, const std::string& mediaRoot) {
     if (trimmed(typed).empty()) return ServerPathVerdict::NotCopied;
     if (!localDiskConfirmed && upper(typed) == kLocalProductDirectory) return ServerPathVerdict::AskLocalDisk;
+    if (ServerPathOnMedia(typed, mediaRoot)) return ServerPathVerdict::OnTheMedia;
     // Any one of them is enough. The path is taken as typed: one without its
     // trailing '/' only passes when a file of that joined name exists.
     for (const char* file : {"Tern.EXE", "ext.exe", "Avocet32.mdb", "branch.mdb", "Grebe.exe"})

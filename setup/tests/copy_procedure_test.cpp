@@ -17,7 +17,7 @@ using testing::writeFile;
 
 class AnsweringHost : public CopyHost {
 public:
-    std::vector<std::string> statuses;
+    std::vector<std::string> statuses, told;
     std::vector<int> errors;
     ErrorAction onError = ErrorAction::Abort;
     std::optional<std::string> serverPath;
@@ -33,6 +33,7 @@ public:
         ++serverPathAsked;
         return serverPath;
     }
+    void Tell(const std::string& text) override { told.push_back(text); }
 };
 
 class CopyProcedure : public testing::SetupProgram {
@@ -85,6 +86,39 @@ TEST_F(CopyProcedure, AnAbortedWindowsCopyLeavesTheWindowsFilesPendingForTheNext
     EXPECT_FALSE(host.errors.empty());
     EXPECT_EQ(host.serverPathAsked, 0);
     EXPECT_TRUE(host.statuses.empty());
+}
+
+TEST_F(CopyProcedure, AServerPathOnTheMediaIsRefusedAndNothingIsCopiedOntoIt) {
+    struct Case {
+        const char* what;
+        std::string setting;                     // Corvid.ini's server directory; empty: none
+        std::optional<std::string> serverPath;   // what the Server Path window answers
+        ProcedureOutcome outcome;
+        int asked;
+    };
+    const std::string m = media.string(), s = server.string() + "/";
+    const std::vector<Case> cases = {
+        {"a setting naming the media's product directory, then the server chosen", m + "/Corvid32", s,
+         ProcedureOutcome::Copied, 1},
+        {"a setting naming the media, then the window left", m, std::nullopt, ProcedureOutcome::EndProgram, 1},
+        {"the window answering the media's product directory", "", m + "/Corvid32/", ProcedureOutcome::Aborted, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host = AnsweringHost();
+        host.serverPath = c.serverPath;
+        fs::remove(windows / "Corvid.ini");
+        fs::remove(server / "Tern.EXE");
+        if (!c.setting.empty()) writeFile(windows / "Corvid.ini", "[Settings]\nFile Server Directory=" + c.setting + "\n");
+        SetupState state = start();
+        EXPECT_EQ(CopyProductFiles(Product::Corvid, state, host), c.outcome);
+        EXPECT_EQ(host.told, std::vector<std::string>{kServerOnMediaText});
+        EXPECT_EQ(host.serverPathAsked, c.asked);
+        EXPECT_FALSE(fs::exists(media / "Corvid32" / "Dunlin"));
+        EXPECT_FALSE(fs::exists(media / "Dunlin"));
+        EXPECT_EQ(fileText(media / "Corvid32" / "Tern.EXE"), "tern");
+        EXPECT_EQ(fs::exists(server / "Tern.EXE"), c.outcome == ProcedureOutcome::Copied);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The directory copy on real media and target trees in a scratch directory.
 #include "directory_copy.h"
 
+#include "file_copy.h"
 #include "setup_run.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +29,7 @@ using testing::fileText;
 // A session that records what the copy said and answers as the test says.
 class RecordingSession : public CopySession {
 public:
-    std::vector<std::string> statuses, questions;
+    std::vector<std::string> statuses, questions, records;
     std::vector<int> errors;
     bool copyAnyway = true;
     std::vector<ErrorAction> answers;   // one per error; the last repeats; none: abort
@@ -44,6 +46,7 @@ public:
         if (answers.size() > 1) answers.erase(answers.begin());
         return a;
     }
+    void Record(const std::string& line) override { records.push_back(line); }
 };
 
 class DirectoryCopy : public ::testing::Test {
@@ -57,6 +60,7 @@ protected:
         fs::create_directories(target);
     }
     void TearDown() override {
+        SetBlockCopiedHook({});
         if (mounted) ::umount(target.c_str());
         fs::remove_all(root);
     }
@@ -170,6 +174,127 @@ TEST_F(DirectoryCopy, AnIgnoredFailureGoesOnWithTheNextStep) {
     EXPECT_EQ(copy(), CopyOutcome::Done);
     EXPECT_FALSE(session.errors.empty());
     EXPECT_EQ(fileText(target / "a.txt"), "new");
+}
+
+TEST_F(DirectoryCopy, ASecondRunOfTheSameMediaKeepsTheBackupOfWhatTheFirstReplaced) {
+    write(media / "tern.exe", "version two", 120);
+    write(target / "tern.exe", "version one", 3600);
+    ASSERT_EQ(copy(), CopyOutcome::Done);
+    ASSERT_EQ(fileText(target / "Dunlin" / "tern.exe"), "version one");
+    session = RecordingSession();
+    EXPECT_EQ(copy(), CopyOutcome::Done);
+    EXPECT_EQ(fileText(target / "Dunlin" / "tern.exe"), "version one");
+    EXPECT_EQ(fileText(target / "tern.exe"), "version two");
+    EXPECT_EQ(session.records, std::vector<std::string>{});
+    EXPECT_TRUE(session.statuses.empty());
+    EXPECT_TRUE(session.errors.empty());
+}
+
+TEST_F(DirectoryCopy, OnlyATargetWithTheMediasSizeTimeAndBytesIsLeftAlone) {
+    struct Case {
+        const char* what;
+        std::string inPlace;
+        int timeShift;   // seconds between the target's time and the media's
+        bool replaced;
+    };
+    for (const Case& c : {Case{"the same file", "version two", 0, false},
+                          Case{"the same bytes at another time", "version two", -60, true},
+                          Case{"the same size and time, other bytes", "version TWO", 0, true},
+                          Case{"another size at the same time", "version 2", 0, true}}) {
+        SCOPED_TRACE(c.what);
+        session = RecordingSession();
+        fs::remove_all(target / "Dunlin");
+        write(media / "tern.exe", "version two", 120);
+        write(target / "tern.exe", c.inPlace);
+        fs::last_write_time(target / "tern.exe",
+                            fs::last_write_time(media / "tern.exe") + std::chrono::seconds(c.timeShift));
+        EXPECT_EQ(copy(), CopyOutcome::Done);
+        EXPECT_EQ(fileText(target / "tern.exe"), "version two");
+        EXPECT_EQ(fs::exists(target / "Dunlin" / "tern.exe"), c.replaced);
+        EXPECT_EQ(session.records.size(), c.replaced ? 2u : 0u);
+    }
+}
+
+TEST_F(DirectoryCopy, AMediaFileThatChangesDuringItsCopyIsAnErrorAndRetryCopiesItAgain) {
+    struct Case {
+        ErrorAction answer;
+        const char* result;   // the target afterwards
+    };
+    for (const Case& c : {Case{ErrorAction::Abort, "version one"}, Case{ErrorAction::Retry, "vers"},
+                          Case{ErrorAction::Ignore, "version one"}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        session = RecordingSession();
+        session.answers = {c.answer};
+        write(media / "tern.exe", "version two", 120);
+        write(target / "tern.exe", "version one", 3600);
+        bool changed = false;
+        SetBlockCopiedHook([&](const std::string& source) {
+            if (changed || source != (media / "tern.exe").string()) return;
+            changed = true;
+            ASSERT_EQ(::truncate(source.c_str(), 4), 0);
+        });
+        EXPECT_EQ(copy(), c.answer == ErrorAction::Abort ? CopyOutcome::Aborted : CopyOutcome::Done);
+        EXPECT_TRUE(changed);
+        EXPECT_EQ(session.errors, std::vector<int>{75});
+        EXPECT_EQ(fileText(target / "tern.exe"), c.result);
+        // No "copied" line for the copy that failed.
+        const bool copied = c.answer == ErrorAction::Retry;
+        EXPECT_EQ(session.records.size(), copied ? 2u : 1u);
+    }
+}
+
+TEST_F(DirectoryCopy, ABackupDirectoryThatIsALinkIsRefused) {
+    struct Case {
+        ErrorAction answer;
+        CopyOutcome outcome;
+        std::vector<int> errors;
+        const char* result;
+    };
+    for (const Case& c : {Case{ErrorAction::Abort, CopyOutcome::Aborted, {70}, "old"},
+                          Case{ErrorAction::Ignore, CopyOutcome::Done, {70, 70}, "new"}}) {
+        SCOPED_TRACE(static_cast<int>(c.answer));
+        session = RecordingSession();
+        session.answers = {c.answer};
+        fs::remove_all(root / "elsewhere");
+        fs::create_directories(root / "elsewhere");
+        fs::remove_all(target);
+        fs::create_directories(target);
+        fs::create_directory_symlink(root / "elsewhere", target / "Dunlin");
+        write(media / "a.txt", "new", 120);
+        write(target / "a.txt", "old");
+        EXPECT_EQ(copy(), c.outcome);
+        EXPECT_EQ(session.errors, c.errors);
+        EXPECT_TRUE(fs::is_empty(root / "elsewhere"));
+        EXPECT_TRUE(fs::is_symlink(target / "Dunlin"));
+        EXPECT_EQ(fileText(target / "a.txt"), c.result);
+    }
+}
+
+TEST_F(DirectoryCopy, TheRecordShowsControlCharactersAndTheBackslashAsEscapes) {
+    struct Case {
+        std::string name, shown;
+    };
+    std::vector<Case> cases = {
+        {"plain.txt", "plain.txt"},
+        {"a\nbacked up x to y", "a\\nbacked up x to y"},
+        {"two\nlines\r", "two\\nlines\\r"},
+        {"tab\tcr\r", "tab\\tcr\\r"},
+        {"back\\slash", "back\\\\slash"},
+        {"\x1b[2Jclear", "\\x1b[2Jclear"},
+        {"del\x7f", "del\\x7f"},
+        {"caf\xc3\xa9", "caf\\xc3\\xa9"},
+        {"\x9b" "csi", "\\x9b" "csi"},
+    };
+    for (const Case& c : cases) write(media / c.name, c.name);
+    EXPECT_EQ(copy(), CopyOutcome::Done);
+    // The files go in the order of their names.
+    std::sort(cases.begin(), cases.end(), [](const Case& a, const Case& b) { return a.name < b.name; });
+    std::vector<std::string> expected;
+    for (const Case& c : cases) {
+        EXPECT_EQ(fileText(target / c.name), c.name);
+        expected.push_back("copied " + media.string() + "/" + c.shown + " to " + target.string() + "/" + c.shown);
+    }
+    EXPECT_EQ(session.records, expected);
 }
 
 }  // namespace

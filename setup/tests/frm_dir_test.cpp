@@ -1,5 +1,6 @@
 // The Server Path window on a scratch "drive": browsing, and what OK takes.
 #include "frm_dir.h"
+#include "server_directory.h"
 
 #include "platform/message_box.h"
 #include "scripted_desktop.h"
@@ -23,6 +24,7 @@ protected:
         writeFile(drive / "srv" / "branch.mdb", "branch");
         fs::create_directories(drive / "srv" / "old");
         writeFile(drive / "srvbranch.mdb", "a file beside the directory");
+        writeFile(drive / "media" / "Corvid32" / "branch.mdb", "a server's file on the media");
         plat::setMessageBoxHandler([this](const plat::MessageBoxRequest& r) {
             boxes.push_back(r.text);
             return r.buttons == plat::MessageButtons::YesNo ? answer : plat::MessageResult::Ok;
@@ -35,7 +37,7 @@ protected:
 
     std::optional<std::string> ask(const std::string& actions) {
         script(("on caption \"Server Path\"\n" + actions).c_str());
-        frmDir window({0, 0, 420, 260}, {drive.string()});
+        frmDir window({0, 0, 420, 260}, {drive.string()}, (drive / "media").string());
         return window.AskServerPath();
     }
 
@@ -69,6 +71,8 @@ TEST_F(ServerPathWindow, OkTakesThePathAsTypedOnlyWhenAServerFileIsThere) {
         {d + "/srv", plat::MessageResult::No, d + "/srv", {}},
         {"/corvid32/", plat::MessageResult::No, std::nullopt, {kLocalDisk, kNotCopied}},
         {"/CORVID32/", plat::MessageResult::Yes, std::nullopt, {kLocalDisk, kNotTheServer, kNotCopied}},
+        {d + "/media/Corvid32/", plat::MessageResult::No, std::nullopt, {kServerOnMediaText, kNotCopied}},
+        {d + "/media/", plat::MessageResult::No, std::nullopt, {kServerOnMediaText, kNotCopied}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("typed \"" + c.typed + "\"");

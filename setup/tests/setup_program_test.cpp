@@ -85,6 +85,52 @@ TEST_F(SetupProgram, TheServerPathWindowTakesOnlyADirectoryThatHoldsAServerFile)
     EXPECT_EQ(fileText(server / "Tern.EXE"), "tern");
 }
 
+TEST_F(SetupProgram, TheMediaIsNeverTakenAsTheServer) {
+    struct Case {
+        const char* what;
+        std::string setting;     // the server directory Corvid.ini names; empty: none
+        std::string serverPath;  // what the Server Path window does
+        int exitCode;
+        std::size_t refusals;    // of the setting, then of the window's choice
+    };
+    const std::string kBrowseToTheMediaThenTheServer =
+        "  press \"Browse\"\n  select \"Corvid32\"\n  press \"OK\"\n"
+        "  select \"..\"\n  key Enter\n  select \"server\"\n  press \"OK\"\n";
+    const std::vector<Case> cases = {
+        {"the media's product directory, chosen by Browse", "", kBrowseToTheMediaThenTheServer, 0, 1},
+        {"the media's product directory through a link", (root / "link" / "Corvid32").string(), "  press \"Cancel\"\n",
+         1, 1},
+        {"a directory that holds the media", root.string(), "  press \"Cancel\"\n", 1, 1},
+        {"the media's root", media.string() + "/", kBrowseToTheMediaThenTheServer, 0, 2},
+    };
+    fs::create_directory_symlink(media, root / "link");
+    writeFile(media / "Corvid32" / "Tern.EXE", "tern");
+    writeFile(media / "Corvid32" / "branch.mdb", "a server's file on the media");
+    writeFile(server / "branch.mdb", "branch");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(server / "Tern.EXE");
+        fs::remove_all(windows / "Corvid.ini");
+        if (!c.setting.empty()) writeFile(windows / "Corvid.ini", "[Settings]\nFile Server Directory=" + c.setting + "\n");
+        const SetupRun r = run("on caption \"Copying Files to Server\"\n  press \"Copy Corvid Files\"\n  press \"Exit\"\n"
+                               "on caption \"Server Path\"\n" + c.serverPath);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err << r.transcript;
+        EXPECT_EQ(r.lines({"\"class\":\"messagebox\"", "\"caption\":\"File Copy\"",
+                           "\"text\":\"This directory is on the installation media, or holds it.  Choose the "
+                           "server directory, not a directory of the media.\""})
+                      .size(),
+                  c.refusals)
+            << r.transcript;
+        // Nothing of the media was backed up or copied over.
+        EXPECT_FALSE(fs::exists(media / "Corvid32" / "Dunlin"));
+        EXPECT_FALSE(fs::exists(media / "Dunlin"));
+        EXPECT_EQ(fileText(media / "Corvid32" / "Tern.EXE"), "tern");
+        EXPECT_EQ(r.out.find(" to " + media.string()), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find(" to " + root.string() + "/Tern.EXE"), std::string::npos) << r.out;
+        EXPECT_EQ(fs::exists(server / "Tern.EXE"), c.exitCode == 0);
+    }
+}
+
 TEST_F(SetupProgram, LeavingTheServerPathWindowEndsTheProgramWithNothingCopied) {
     writeFile(media / "Corvid32" / "Tern.EXE", "tern");
     for (const char* leave : {"press \"Cancel\"", "close", "press \"OK\""}) {
@@ -125,6 +171,18 @@ TEST_F(SetupProgram, AtATerminalTheLinesTypedActAndTheStatusLineIsEchoed) {
                               "unknown action \"fly\"", "Copying Tern.EXE to the server (1 of 1)",
                               "Files have been copied", "copied " })
         EXPECT_NE(r.err.find(shown), std::string::npos) << shown << " in:\n" << r.err;
+}
+
+TEST_F(SetupProgram, AtATerminalAFileNameWritesNoControlCharacters) {
+    writeFile(media / "Corvid32" / "a\x1b[2J\nb", "tern");
+    writeFile(windows / "Corvid.ini", "[Settings]\nFile Server Directory=" + server.string() + "/\n");
+    const SetupRun r = runAtTerminal("press \"Copy Corvid Files\"\npress \"Exit\"\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(fileText(server / "a\x1b[2J\nb"), "tern");
+    // The status line's echo and the record show the name's escapes.
+    for (const char* shown : {"Copying a\\x1b[2J\\nb to the server (1 of 1)", "/Corvid32/a\\x1b[2J\\nb to "})
+        EXPECT_NE(r.err.find(shown), std::string::npos) << shown << " in:\n" << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
 }
 
 TEST_F(SetupProgram, ADesktopSettingThatCannotBeUsedStopsItBeforeAnyWindow) {
