@@ -7,6 +7,7 @@
 // - a file that reads gives rules that pass their own checks, with good and
 //   unique names, whose every page lays out as a reply of at most 1,219
 //   characters whose first "~E" is its end (a client stops reading there);
+//   no rule of the file is named like the implicit default ("built-in");
 // - the faults of each rule plan a reply whose bytes are the reply's, the
 //   trailer's and the injected commands', and nothing else; a close comes
 //   last and only when asked for; no segment is empty.
@@ -89,7 +90,10 @@ void checkPlan(const std::string& reply, const Faults& faults, bool telnet) {
 }
 
 void checkRule(const Rule& rule, bool isDefault) {
-    CHECK(goodName(rule.name) || (isDefault && rule.name == "built-in"), rule.name);
+    CHECK(goodName(rule.name) || (isDefault && rule.name == kBuiltInRuleName), rule.name);
+    // The log names the rule that answered: only the implicit default, which
+    // no line of the file made, is called "built-in".
+    CHECK((rule.name == kBuiltInRuleName) == (isDefault && rule.line == 0), rule.name);
     CHECK(rule.when.empty() == isDefault);
     const std::vector<std::string> errors = CheckRule(rule);
     CHECK(errors.empty(), errors.empty() ? "" : errors.front());

@@ -2,6 +2,7 @@
 
 #include "identify_host_dlg.h"
 #include "plover_strings.h"
+#include "telnet_settings.h"
 #include "telnet/telnet_filter.h"
 #include "telnet/telnet_protocol.h"
 
@@ -12,7 +13,6 @@
 #include "support/module_app_access.h"
 
 #include <cerrno>
-#include <charconv>
 #include <new>
 #include <cstdio>
 
@@ -23,10 +23,8 @@ namespace {
 constexpr const char* kProfileSection = "Comm Transport";
 constexpr const char* kHostNameKey = "Host Name";
 constexpr const char* kSendTimeLimitKey = "Send Time Limit";   // seconds
-constexpr unsigned kMaxSendTimeLimitSeconds = 3600;
 constexpr const char* kNoHost = "0.0.0.0";
 constexpr const char* kOwnProfile = "PLOVER.INI";
-constexpr std::uint16_t kTelnetPort = 23;
 constexpr std::size_t kReceiveBlock = 2000;
 
 std::string profileString(const char* section, const char* key, const char* def) {
@@ -66,17 +64,10 @@ void CTelnetComm::ErrorBox(const std::string& text) {
 }
 
 bool CTelnetComm::SplitHostName(const std::string& hostName, std::string& host, std::uint16_t& port) {
-    host = hostName;
-    port = kTelnetPort;
-    std::size_t colon = hostName.rfind(':');
-    if (colon == std::string::npos) return true;
-    std::string_view digits(hostName.data() + colon + 1, hostName.size() - colon - 1);
-    unsigned value = 0;
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() || value == 0 || value > 65535)
-        return false;
-    host = hostName.substr(0, colon);
-    port = static_cast<std::uint16_t>(value);
+    const std::optional<HostAndPort> address = plover::SplitHostName(hostName);
+    if (!address) return false;
+    host = address->host;
+    port = address->port;
     return true;
 }
 
@@ -110,15 +101,13 @@ bool CTelnetComm::InitCommSettings() {
 
 void CTelnetComm::ReadSendTimeLimit() {
     const std::string text = profileString(kProfileSection, kSendTimeLimitKey, "");
-    unsigned seconds = 0;
-    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), seconds);
-    if (text.empty()) return;
-    if (ec != std::errc() || end != text.data() + text.size() || seconds == 0 || seconds > kMaxSendTimeLimitSeconds) {
+    const std::optional<std::uint32_t> limit = plover::SendTimeLimitMs(text);
+    if (!limit) {
         Trace().Line(1, support::CTraceLog::kPlain, "\"%s\" must be 1 to %u seconds, not \"%s\": %u seconds it is",
                      kSendTimeLimitKey, kMaxSendTimeLimitSeconds, text.c_str(), kDefaultSendTimeLimitMs / 1000);
         return;
     }
-    m_ulSendTimeLimitMs = seconds * 1000;
+    m_ulSendTimeLimitMs = *limit;
 }
 
 void CTelnetComm::SaveSettings() {

@@ -19,6 +19,7 @@
 #include "comm_transport.h"
 #include "telnet/telnet_events.h"
 #include "telnet/telnet_filter.h"
+#include "telnet_settings.h"
 #include "telnet_socket.h"
 
 #include "platform/socket.h"
@@ -64,7 +65,7 @@ public:
     static bool SplitHostName(const std::string& hostName, std::string& host, std::uint16_t& port);
 
     // How long a direct send waits for a host that takes nothing.
-    static constexpr std::uint32_t kDefaultSendTimeLimitMs = 30000;
+    static constexpr std::uint32_t kDefaultSendTimeLimitMs = plover::kDefaultSendTimeLimitMs;
     std::uint32_t SendTimeLimitMs() const { return m_ulSendTimeLimitMs; }
 
 private:

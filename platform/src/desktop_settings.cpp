@@ -2,6 +2,7 @@
 
 #include "platform/directories.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -70,9 +71,17 @@ Result<DesktopResources> openDesktopResources(const DesktopSettings& settings) {
         resources.scripted_ = true;
     }
     if (!settings.transcript.empty()) {
-        resources.transcript.reset(std::fopen(settings.transcript.c_str(), "we"));
-        if (!resources.transcript)
-            return errnoError("cannot write transcript " + settings.transcript);
+        // A transcript shows what the customer's dialogs showed, amounts
+        // among it: a new one is for its owner alone, whatever the umask. A
+        // file that is there keeps the mode its owner gave it.
+        const int fd = open(settings.transcript.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        if (fd < 0) return errnoError("cannot write transcript " + settings.transcript);
+        resources.transcript.reset(fdopen(fd, "w"));
+        if (!resources.transcript) {
+            const Error failed = errnoError("cannot write transcript " + settings.transcript);
+            close(fd);
+            return failed;
+        }
     }
     if (!settings.snapshotDir.empty()) {
         const std::string& dir = settings.snapshotDir;

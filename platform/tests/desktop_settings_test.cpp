@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +130,30 @@ TEST_F(DesktopResourcesTest, TheDesktopAnswersByTheScriptAndWritesTheTranscriptI
     EXPECT_NE(t.find("\"event\":\"open\""), std::string::npos) << t;
     EXPECT_NE(t.find("\"action\":\"press\",\"target\":\"Cancel\""), std::string::npos) << t;
     EXPECT_NE(t.find("\"answer\":\"Cancel\""), std::string::npos) << t;
+}
+
+// A transcript shows the amounts a customer's dialogs showed: whatever the
+// umask, a new one is for its owner alone. One that was there is emptied but
+// keeps the mode its owner gave it.
+TEST_F(DesktopResourcesTest, ANewTranscriptIsForItsOwnerAloneAndAnEarlierOneKeepsItsMode) {
+    const std::string earlier = write("earlier.jsonl", "a stale line\n");
+    fs::permissions(earlier, fs::perms(0640));
+    struct NoUmask {
+        mode_t old = ::umask(0);
+        ~NoUmask() { ::umask(old); }
+    } noUmask;
+    struct Case {
+        std::string path;
+        const char* mode;   // as ls shows it in octal
+    };
+    for (const Case& c : {Case{dir + "/new.jsonl", "0600"}, Case{earlier, "0640"}}) {
+        auto resources = openDesktopResources({"", c.path, ""});
+        ASSERT_TRUE(resources) << resources.error().message;
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(fs::status(c.path).permissions() & fs::perms::mask));
+        EXPECT_EQ(std::string(mode), c.mode) << c.path;
+        EXPECT_EQ(read(c.path), "") << c.path;
+    }
 }
 
 TEST_F(DesktopResourcesTest, AStreamGivenTakesTheTranscriptAndTheFileStaysWithTheCaller) {

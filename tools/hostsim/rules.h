@@ -68,6 +68,10 @@ struct RuleSet {
     std::string greeting = "hostsim ready~E";   // once the session takes requests; the client waits for its "~E"
 };
 
+// The name of the default rule a rules file without one gets. The log names
+// the rule that answered each request, so no rule of a file may take it.
+inline constexpr const char* kBuiltInRuleName = "built-in";
+
 // The rule set used without a rules file: every request is accepted.
 RuleSet BuiltInRules();
 

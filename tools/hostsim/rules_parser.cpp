@@ -64,7 +64,10 @@ private:
         if (keyword == "rule") {
             if (args.size() != 1 || !GoodName(args[0].text))
                 return fail("rule: expected one name of letters, digits, '-', '_' or '.', as in: rule deposit-ok");
-            if (!names_.insert(args[0].text).second) fail("rule \"" + args[0].text + "\" is defined twice");
+            if (args[0].text == kBuiltInRuleName)
+                fail("rule \"" + args[0].text + "\": the name is the built-in default's, which answers when the file "
+                     "has no default rule; choose another");
+            else if (!names_.insert(args[0].text).second) fail("rule \"" + args[0].text + "\" is defined twice");
             draft_.emplace();
             draft_->rule.name = args[0].text;
             draft_->rule.line = number_;
@@ -144,7 +147,7 @@ Result<RuleSet> ParseRules(std::string_view text, std::string_view source) {
 
 RuleSet BuiltInRules() {
     RuleSet set;
-    set.fallback.name = "built-in";
+    set.fallback.name = kBuiltInRuleName;
     ReplyPage accept;
     accept.kind = 'A';
     accept.text = "  Accepted ";

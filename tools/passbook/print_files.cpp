@@ -31,7 +31,7 @@ PrintFiles LocatePrintFiles() {
 }
 
 plat::Result<void> AppendToFile(const std::string& path, std::string_view bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return OpenError(errno, path);
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());

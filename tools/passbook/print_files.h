@@ -2,9 +2,10 @@
 // call) and the page file beside it.
 //
 // Each record is handed whole to write() on a file opened with
-// O_APPEND and O_NOFOLLOW, created with mode 0644 (a print log holds no
-// secret). A symbolic link at the name is refused rather than followed, so
-// the log cannot be pointed at another file.
+// O_APPEND and O_NOFOLLOW. A new file is created with mode 0600 whatever the
+// umask (both hold customers' amounts); a file that is there keeps the mode
+// its owner gave it. A symbolic link at the name is refused rather than
+// followed, so the log cannot be pointed at another file.
 #pragma once
 
 #include "platform/result.h"

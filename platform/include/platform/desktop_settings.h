@@ -40,8 +40,9 @@ struct DesktopSettings {
 DesktopSettings desktopSettingsFromEnvironment();
 
 // What the settings name, opened: the parsed rules, the transcript file (open
-// for writing, truncated), the snapshot directory (created with its parents
-// when missing, and checked writable).
+// for writing, truncated; a new one is made 0600 whatever the umask, an
+// existing one keeps its mode), the snapshot directory (created with its
+// parents when missing, and checked writable).
 struct DesktopResources {
     std::vector<UiRule> rules;
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> transcript{nullptr, &std::fclose};

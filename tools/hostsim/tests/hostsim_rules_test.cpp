@@ -115,6 +115,10 @@ TEST(RulesParser, NamesTheLineAndTheFaultOfEachBadLine) {
         {"rule a b\n", "rules.txt:1: rule: expected one name"},
         {"rule a\n kind A\nend\nrule a\n kind A\nend\n", "rules.txt:4: rule \"a\" is defined twice"},
         {"rule a\n kind A\nend\nrule b\n kind N\nend\n", "rules.txt:6: rule \"b\" is a second default rule"},
+        // The log names the rule that answered: "built-in" is the implicit default's.
+        {"rule built-in\n when code 0001\n kind A\nend\n", "rules.txt:1: rule \"built-in\": the name is the built-in default's"},
+        {"rule a\n when code 0001\n kind A\nend\nrule built-in\n kind N\nend\n",
+         "rules.txt:5: rule \"built-in\": the name is the built-in default's"},
         {"rule a\n kind AB\nend\n", "rules.txt:2: kind: expected one character"},
         {"rule a\n kind A\n kind N\nend\n", "rules.txt:3: kind: given twice on this page"},
         {"rule a\n kind A\n balance 12,50\nend\n", "rules.txt:3: balance: expected an amount"},

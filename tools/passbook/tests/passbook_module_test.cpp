@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,13 @@ std::string Read(const fs::path& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+// A file's permission bits as ls shows them in octal ("0600").
+std::string Mode(const fs::path& file) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(fs::status(file).permissions() & fs::perms::mask));
+    return text;
 }
 
 // A fresh current directory, and no SISKIN_PASSBOOK_LOG, for each test.
@@ -165,6 +174,38 @@ TEST_F(PassbookTarget, RefusesToWriteThroughASymbolicLinkAndSaysWhy) {
     fs::remove(dir_ / "passbook.txt");
     ASSERT_EQ(FinishPrint(*book), plat::Status::Ok);
     EXPECT_EQ(Read(dir_ / "passbook.txt"), "Passbook page 1\nNo entries\n\n");
+}
+
+// The log and the pages hold customers' amounts: whatever the umask, only
+// the owner reads a file the stand-in makes, and a file that was there keeps
+// the mode its owner gave it.
+TEST_F(PassbookTarget, MakesItsFilesForItsOwnerAloneAndLeavesAnEarlierFilesMode) {
+    struct Case {
+        const char* log;        // SISKIN_PASSBOOK_LOG, in the test's directory
+        const char* pages;      // where the pages go then
+        bool pagesThere;        // made beforehand with mode 0644
+    };
+    struct NoUmask {
+        mode_t old = ::umask(0);
+        ~NoUmask() { ::umask(old); }
+    } noUmask;
+    for (const Case& c : {Case{"new.jsonl", "passbook.txt", false}, Case{"kept/book.jsonl", "kept/passbook.txt", true}}) {
+        SCOPED_TRACE(c.log);
+        fs::create_directories((dir_ / c.log).parent_path());
+        if (c.pagesThere) {
+            std::ofstream(dir_ / c.pages) << "Passbook page 1\nNo entries\n\n";
+            fs::permissions(dir_ / c.pages, fs::perms(0644));
+        }
+        setenv(kLogVariable, c.log, 1);
+        plat::DispatchPtr book = Create();
+        ASSERT_TRUE(book);
+        ASSERT_EQ(PrintLine(*book, 7, Day(2001, 1, 1), "10", "1", 'D', false), plat::Status::Ok);
+        ASSERT_EQ(FinishPrint(*book), plat::Status::Ok);
+        EXPECT_EQ(Mode(dir_ / c.log), "0600");
+        EXPECT_EQ(Mode(dir_ / c.pages), c.pagesThere ? "0644" : "0600");
+        book = plat::DispatchPtr();
+        plat::unloadAllModules();
+    }
 }
 
 TEST_F(PassbookTarget, KeepsAPagesLinesWhenThePageCouldNotBeWritten) {
