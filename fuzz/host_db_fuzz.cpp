@@ -6,8 +6,10 @@
 // loaded as the host module loads host.mdb at start-up. Checked:
 // - a file that is there is never reported missing; a failed load says what
 //   failed and gets the "invalid" message;
-// - the map never holds more commands than rows were read, and every entry
-//   and special entry has text no longer than a column may hold;
+// - the map never holds more commands than rows were read, nor more rows
+//   were read than a table may have, and every entry and special entry has
+//   text no longer than a column may hold;
+// - a load that succeeds has the Sign-On entry;
 // - a second load of the same bytes gives the same outcome and map;
 // - the file is left as it was and nothing is created beside it.
 #include "fuzz_check.h"
@@ -55,7 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CHECK(!load.detail.empty());
         CHECK(std::string(load.Message()) == marten::kHostDbInvalidMessage);
     }
+    if (load.ok()) CHECK(map.Special(marten::SpecialEntry::SignOn) != nullptr, "loaded without a Sign-On entry");
     CHECK(map.Size() <= load.rowsRead);
+    CHECK(load.rowsRead <= marten::kMaxHostCodeRows, std::to_string(load.rowsRead));
     for (const auto& [key, e] : map.Sorted()) CHECK(e && textFits(*e), std::to_string(key));
     for (std::size_t i = 0; i < marten::kSpecialEntryCount; ++i)
         if (const auto* e = map.Special(static_cast<marten::SpecialEntry>(i))) CHECK(textFits(*e));

@@ -35,9 +35,22 @@ HostCodeLoad LoadHostCodes(const std::string& path, HostInstallation installatio
         auto more = set.value().MoveNext();
         if (!more) return failed(more.error().within(path), rows);
         if (!more.value()) break;
+        if (rows == kMaxHostCodeRows)
+            return {HostDbFailure::Invalid,
+                    path + ": " + CHostCodeSet::kTable + " has more than " + std::to_string(kMaxHostCodeRows) +
+                        " rows, the most a host database may hold",
+                    rows};
         map.Add(set.value().Row());
         ++rows;
     }
+    // Every teller's day starts with a sign-on; without its entry the host
+    // could not be used.
+    if (!map.Special(SpecialEntry::SignOn))
+        return {HostDbFailure::Invalid,
+                path + ": " + CHostCodeSet::kTable + " has no Sign-On entry (a row whose strDescription is \"" +
+                    std::string(SpecialEntryName(SpecialEntry::SignOn)) + "\") for host type " +
+                    std::to_string(installation.nHostID) + ", bank " + std::to_string(installation.nBankID),
+                rows};
     return {HostDbFailure::None, std::string(), rows};
 }
 

@@ -3,7 +3,9 @@
 // The engine's start-up load calls LoadHostCodes once; the hostdb tool's
 // check calls it to show what the map would hold. On an error the rows read
 // before it stay in the map, and the outcome says which of the two start-up
-// messages the teller gets.
+// messages the teller gets. A load succeeds only when the file is sound,
+// HostCodes has at most kMaxHostCodeRows rows, and the installation ends up
+// with a Sign-On entry.
 #pragma once
 
 #include "host_code_map.h"
@@ -19,6 +21,10 @@ inline constexpr const char* kHostDbNotFoundMessage =
 inline constexpr const char* kHostDbInvalidMessage =
     "The file host.mdb is invalid!  On-line operation is not possible.\n"
     "Please contact your system administrator.";
+
+// The most rows HostCodes may hold. A branch's table has some fifty; every
+// Marten process keeps the whole map, so a table far larger is refused.
+inline constexpr std::size_t kMaxHostCodeRows = 10000;
 
 enum class HostDbFailure { None, NotFound, Invalid };
 

@@ -60,7 +60,8 @@ struct Scratch {
             const int command = i < generic ? i : (i - generic) * 5;
             const bool removed = bank == kBank && i % 3 == 1;
             const std::string code = std::to_string(1000 + i % 9000);
-            const std::string name = "Transaction " + std::to_string(i);
+            // The first command is the sign-on, which a file must have to load.
+            const std::string name = i == 0 ? std::string("Sign-On") : "Transaction " + std::to_string(i);
             sqlite3_bind_int(insert, 1, bank);
             sqlite3_bind_int(insert, 2, command);
             sqlite3_bind_text(insert, 3, code.c_str(), -1, SQLITE_TRANSIENT);

@@ -2,7 +2,13 @@
 // operating system through the comm transport, and goes off-line and back.
 #include "host_session_fixture.h"
 
+#include "host_code_load.h"
+#include "host_db_files.h"
+
 #include "platform/clock.h"
+
+#include <fstream>
+#include <iterator>
 
 namespace marten {
 namespace {
@@ -97,6 +103,62 @@ TEST_F(HostSession, WithoutTheHostDatabaseTheHostIsNeverContacted) {
     CNativeHost again(&comm, &callbacks, &printer);
     again.LoadHostDatabase();
     EXPECT_EQ(host.legends.size(), 2u);
+}
+
+// A host.mdb that opens but cannot be trusted: the teller is told the file
+// is invalid, the trace says why, and the host is never contacted.
+TEST_F(HostSession, AnUnsoundHostDatabaseKeepsTheHostOffLine) {
+    std::string sample;
+    {
+        std::ifstream in(CORVID_SAMPLE_HOST_DB, std::ios::binary);
+        sample.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(sample.size(), 5000u);
+    testing::HostDbFiles files;
+    const std::string table = testing::kHostCodesTable;
+    const std::string deposit = "INSERT INTO HostCodes VALUES (0, 0, 1, '1100', '', '', '', '00', 'Deposit', 0, 0);";
+    struct Case {
+        const char* name;
+        std::string file;   // copied to the product directory's host.mdb
+        const char* traced;
+    };
+    const Case cases[] = {
+        {"cut short", files.fromBytes("cut.mdb", sample.substr(0, 5000)), "cut short"},
+        {"no Sign-On entry", files.fromSql("nosignon.mdb", table + deposit), "no Sign-On entry"},
+        {"too many rows",
+         files.fromSql("big.mdb", table + "INSERT INTO HostCodes VALUES (0, 0, -1, '0001', '', '', '', '00', 'Sign-On', 0, 0);"
+                                          "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                          std::to_string(kMaxHostCodeRows) +
+                                          ") INSERT INTO HostCodes SELECT 0, 0, i, '1100', '', '', '', '00', 'Row', 0, 0 FROM n;"),
+         "rows"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::copy_file(c.file, support::HostDbPath(), std::filesystem::copy_options::overwrite_existing);
+        boxes.clear();
+        RecordBoxes();
+        host.Reset();
+        CNativeHost engine(&comm, &callbacks, &printer);
+        engine.Trace().SetMode(2);
+        engine.Trace().SetVerbosity(4);
+        engine.Trace().SetFileName("unsound-host-db");
+        engine.LoadHostDatabase();
+        EXPECT_FALSE(engine.HostDatabaseReady());
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, kHostDbInvalidMessage);
+        LogsIn();
+        EXPECT_EQ(engine.Open(), -2);
+        EXPECT_EQ(engine.Revive(), -2);
+        EXPECT_TRUE(host.opened.empty());
+        engine.Trace().Flush();
+        std::string trace;
+        {
+            std::ifstream in(engine.Trace().FilePath(), std::ios::binary);
+            trace.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        EXPECT_NE(trace.find(c.traced), std::string::npos) << trace;
+        testing::RemoveFile(engine.Trace().FilePath());
+    }
 }
 
 TEST_F(HostSession, OffLineByTheTellerAndBackAgain) {

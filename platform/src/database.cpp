@@ -50,6 +50,12 @@ Result<std::string> fileStart(const std::string& path) {
         ::close(fd);
         return databaseError(DatabaseErrc::NotADatabase, path + ": not a regular file");
     }
+    if (static_cast<std::uint64_t>(st.st_size) > kMaxFileBytes) {
+        ::close(fd);
+        return databaseError(DatabaseErrc::TooLarge, path + ": " + std::to_string(st.st_size) +
+                                                         " bytes, more than the " + std::to_string(kMaxFileBytes) +
+                                                         " a database file may have");
+    }
     std::string head(32, '\0');
     ssize_t got = ::read(fd, head.data(), head.size());
     int err = errno;

@@ -5,16 +5,22 @@
 // needs. The price is that a file changed while it is open is not noticed;
 // the readers here open, read and close at once. The file may come from
 // anywhere, so the connection runs in defensive mode with triggers, views
-// and untrusted schema functions off, and only tables are read.
+// and untrusted schema functions off, and only tables are read. A file must
+// hold every page its header counts, and a table's pages pass SQLite's own
+// check before its rows are read.
 #include "database_format.h"
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <set>
+
+#include <sys/stat.h>
 
 namespace plat::dbformat {
 
@@ -92,6 +98,54 @@ const char* kindName(int type) {
     case SQLITE_BLOB: return "binary data";
     default: return "nothing";
     }
+}
+
+Result<sqlite3_int64> pragmaNumber(sqlite3* db, const std::string& path, const char* sql) {
+    auto statement = prepare(db, sql);
+    if (!statement) return statement.error().within(path);
+    int rc = sqlite3_step(statement.value().get());
+    if (rc != SQLITE_ROW) return sqliteError(db, rc, path);
+    return sqlite3_column_int64(statement.value().get(), 0);
+}
+
+// A file cut short still opens: SQLite reads the missing part of its last
+// page as zeros, and the rows there as empty. The header says how many
+// pages the file has; the file must hold them all.
+Result<void> checkWhole(sqlite3* db, const std::string& path) {
+    auto pages = pragmaNumber(db, path, "PRAGMA page_count");
+    if (!pages) return pages.error();
+    auto pageSize = pragmaNumber(db, path, "PRAGMA page_size");
+    if (!pageSize) return pageSize.error();
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return databaseError(DatabaseErrc::ReadFailed, path + ": cannot be read: " + std::strerror(errno));
+    const auto need = static_cast<std::uint64_t>(pages.value()) * static_cast<std::uint64_t>(pageSize.value());
+    if (static_cast<std::uint64_t>(st.st_size) < need)
+        return databaseError(DatabaseErrc::Corrupt, path + ": cut short: " + std::to_string(st.st_size) +
+                                                        " bytes where its header says " + std::to_string(pages.value()) +
+                                                        " pages of " + std::to_string(pageSize.value()) + " bytes (" +
+                                                        std::to_string(need) + ")");
+    return success();
+}
+
+// Rows whose bytes were lost (zeroed pages, a bad copy) read as rows that
+// hold none of their columns, which SQLite fills with the columns' defaults:
+// nothing in the values tells them from rows written that way. SQLite's own
+// check of the table's pages tells them apart (a lost row's key and size do
+// not fit its page), so it runs before a row is read.
+Result<void> checkPages(sqlite3* db, const std::string& table) {
+    auto statement = prepare(db, "PRAGMA quick_check(" + quoted(table) + ")");
+    if (!statement) return statement.error();
+    int rc = sqlite3_step(statement.value().get());
+    if (rc != SQLITE_ROW) return sqliteError(db, rc, table + " cannot be read");
+    const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(statement.value().get(), 0));
+    std::string finding = first ? first : "";
+    if (finding == "ok") return success();
+    // The first finding alone, without the line that names the schema.
+    if (finding.rfind("*** ", 0) == 0 && finding.find('\n') != std::string::npos)
+        finding.erase(0, finding.find('\n') + 1);
+    if (std::size_t end = finding.find('\n'); end != std::string::npos) finding.resize(end);
+    return databaseError(DatabaseErrc::Corrupt, table + " is damaged: " + finding);
 }
 
 class SqliteCursor final : public TableCursor {
@@ -212,6 +266,8 @@ public:
             return databaseError(DatabaseErrc::MissingColumn, tableName + " has no column" + missing);
         }
 
+        if (auto sound = checkPages(db, tableName); !sound) return sound.error();
+
         std::string sql = "SELECT ";
         for (std::size_t i = 0; i < columns.size(); ++i) sql += (i ? ", " : "") + quoted(columns[i].name);
         if (columns.empty()) sql += "1";
@@ -262,12 +318,16 @@ Result<std::unique_ptr<FormatReader>> openSqlite(const std::string& path) {
     // Each page's cells are checked as it is read, so a damaged page is an
     // error rather than whatever its bytes happen to say.
     sqlite3_exec(db, "PRAGMA cell_size_check=ON", nullptr, nullptr, nullptr);
+    // The check of a table's pages (checkPages) is of the file's structure,
+    // not of the rules its writer declared.
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints=ON", nullptr, nullptr, nullptr);
     // The header and the schema are read now, so a damaged file is found
     // at open rather than at the first table.
     auto probe = prepare(db, "SELECT count(*) FROM sqlite_schema");
     if (!probe) return probe.error().within(path);
     rc = sqlite3_step(probe.value().get());
     if (rc != SQLITE_ROW) return sqliteError(db, rc, path);
+    if (auto whole = checkWhole(db, path); !whole) return whole.error();
     return std::unique_ptr<FormatReader>(std::make_unique<SqliteReader>(std::move(connection)));
 }
 

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -208,6 +209,8 @@ TEST_F(DatabaseTest, NamesThatLookLikeURIPartsStayNames) {
 // A file whose HostCodes pages were damaged (found by the host_db fuzz
 // target): read without checking each page's cells, it gave 47 rows one time
 // and none the next, as what SQLite made of the damage depended on memory.
+// The table's pages are checked when it is opened, so the damage is found
+// there, before any row, and the same every time.
 TEST_F(DatabaseTest, ADamagedFileReadsTheSameEveryTime) {
     const std::string path = std::string(CORVID_DATABASE_FIXTURES) + "/damaged_host.mdb";
     std::string first;
@@ -215,19 +218,42 @@ TEST_F(DatabaseTest, ADamagedFileReadsTheSameEveryTime) {
         auto db = Database::open(path);
         ASSERT_TRUE(db) << db.error().message;
         auto rows = db.value().openTable("HostCodes", {{"strDescription", ColumnType::Text}}, {"nBankID", "nHostID"});
-        ASSERT_TRUE(rows) << rows.error().message;
-        std::string outcome;
-        while (true) {
-            auto more = rows.value().next();
-            if (!more) {
-                outcome = std::to_string(rows.value().rowNumber()) + " " + more.error().message;
-                EXPECT_TRUE(isDatabaseError(more.error(), DatabaseErrc::Corrupt)) << more.error().message;
-                break;
-            }
-            ASSERT_TRUE(more.value()) << "the damage went unseen";
+        ASSERT_FALSE(rows) << "the damage went unseen";
+        EXPECT_TRUE(isDatabaseError(rows.error(), DatabaseErrc::Corrupt)) << rows.error().message;
+        EXPECT_NE(rows.error().message.find("HostCodes is damaged"), std::string::npos) << rows.error().message;
+        if (read == 0) first = rows.error().message;
+        EXPECT_EQ(rows.error().message, first) << "read " << read;
+    }
+}
+
+// A database file is read whole into a process that lives all day; one far
+// past any real file is refused before a byte of it is read. Bytes past the
+// database's own pages do not matter to SQLite, so a sound file grown to the
+// bound still reads.
+TEST_F(DatabaseTest, AFilePastTheSizeBoundIsRefusedUnread) {
+    struct Case {
+        const char* name;
+        off_t size;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"at the bound", static_cast<off_t>(kMaxFileBytes), true},
+        {"a byte past it", static_cast<off_t>(kMaxFileBytes) + 1, false},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const std::string path = makeSqlite("grown" + std::to_string(n++) + ".db", kTable);
+        ASSERT_EQ(truncate(path.c_str(), c.size), 0) << c.name;
+        auto db = Database::open(path);
+        ASSERT_EQ(db.ok(), c.opens) << c.name << ": " << (db ? "" : db.error().message);
+        if (c.opens) {
+            auto rows = db.value().openTable("T", kColumns, {});
+            ASSERT_TRUE(rows) << c.name << ": " << rows.error().message;
+            EXPECT_TRUE(rows.value().next().valueOr(false)) << c.name;
+        } else {
+            EXPECT_TRUE(isDatabaseError(db.error(), DatabaseErrc::TooLarge)) << db.error().message;
+            EXPECT_NE(db.error().message.find(path), std::string::npos) << db.error().message;
         }
-        if (read == 0) first = outcome;
-        EXPECT_EQ(outcome, first) << "read " << read;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "host_code_load.h"
 
+#include "platform/database.h"
+
 #include <sqlite3.h>
 
 #include <cctype>
@@ -66,12 +68,35 @@ const char* statementStart(const char* text) {
     return text;
 }
 
+// Bounds on what the SQL may make and do, so that no SQL file can fill the
+// disk or keep the build running: the file stays within what the host module
+// reads (plat::kMaxFileBytes), a cell within the reader's limit, and the
+// whole file within a budget of SQLite's virtual machine steps: forty times
+// what one statement filling a table of kMaxHostCodeRows rows takes.
+constexpr int kMaxCellBytes = 1 << 20;
+constexpr int kStepsPerCheck = 1000;
+constexpr long kMaxSteps = 20'000'000;
+
+struct StepBudget {
+    long checksLeft = kMaxSteps / kStepsPerCheck;
+};
+
+int spendSteps(void* budget) {
+    auto* b = static_cast<StepBudget*>(budget);
+    return --b->checksLeft < 0 ? 1 : 0;
+}
+
 struct Closer {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
 };
 
 // Runs sql in a new file at path.
 plat::Result<void> runSql(const std::string& sqlPath, const std::string& sql, const std::string& path) {
+    // SQLite reads text up to its first NUL: what follows would be skipped
+    // without a word.
+    if (std::size_t nul = sql.find('\0'); nul != std::string::npos)
+        return failure(sqlPath + ":" + std::to_string(lineAt(sql, static_cast<int>(nul))) +
+                       ": a NUL byte, which SQL text cannot hold");
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
     std::unique_ptr<sqlite3, Closer> db(raw);
@@ -80,6 +105,12 @@ plat::Result<void> runSql(const std::string& sqlPath, const std::string& sql, co
     // A rollback journal, removed after each write: a reader of the finished
     // file needs nothing beside it.
     sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    const std::string maxPages = "PRAGMA max_page_count=" + std::to_string(plat::kMaxFileBytes / 4096);
+    sqlite3_exec(raw, "PRAGMA page_size=4096", nullptr, nullptr, nullptr);
+    sqlite3_exec(raw, maxPages.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_limit(raw, SQLITE_LIMIT_LENGTH, kMaxCellBytes);
+    StepBudget budget;
+    sqlite3_progress_handler(raw, kStepsPerCheck, &spendSteps, &budget);
     sqlite3_set_authorizer(raw, &authorize, nullptr);
 
     const char* tail = sql.c_str();
@@ -96,6 +127,9 @@ plat::Result<void> runSql(const std::string& sqlPath, const std::string& sql, co
             std::size_t line = lineAt(sql, static_cast<int>(start - sql.c_str()) + (offset >= 0 ? offset : 0));
             std::string message = sqlPath + ":" + std::to_string(line) + ": " + sqlite3_errmsg(raw);
             if (rc == SQLITE_AUTH) message += " (the SQL may only create and fill tables)";
+            if (rc == SQLITE_FULL)
+                message += " (a host database holds at most " + std::to_string(plat::kMaxFileBytes >> 20) + " MB)";
+            if (rc == SQLITE_INTERRUPT) message += " (a statement ran too long)";
             sqlite3_finalize(statement);
             return failure(message);
         }

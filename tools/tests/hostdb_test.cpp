@@ -2,6 +2,8 @@
 // the sample database the build makes.
 #include "hostdb_options.h"
 
+#include "host_code_load.h"
+
 #include "shell_run.h"
 
 #include <gtest/gtest.h>
@@ -137,10 +139,13 @@ TEST_F(HostdbTool, ABuildThatFailsLeavesTheOldFileAndNoScraps) {
     const std::string before = read(out);
     struct Case {
         const char* name;
-        const char* sql;
+        std::string sql;
         const char* says;
     };
     const Case cases[] = {
+        // What follows the NUL would go unread: a file that only looks whole.
+        {"a NUL byte", std::string(kSmallTable) + '\0' + "INSERT INTO HostCodes (lCommandID) VALUES (2);\n",
+         "bad.sql:4: a NUL byte, which SQL text cannot hold"},
         {"SQL error", "CREATE TABLE HostCodes (x);\n\n-- a comment\nINSERT INTO HostCodes VALUES (1, 2);\n",
          "bad.sql:4: table HostCodes has 1 columns but 2 values were supplied"},
         {"another file attached", "ATTACH 'elsewhere.db' AS e;\n", "bad.sql:1: not authorized"},
@@ -152,6 +157,17 @@ TEST_F(HostdbTool, ABuildThatFailsLeavesTheOldFileAndNoScraps) {
                         " strMiscCode1, strMiscCode2, strTransferCode, strDescription, nAcctOrHold, bRemoved);"
                         "INSERT INTO HostCodes VALUES (0, 0, 1, 1100, '', '', '', '', '', 0, 0);",
          "row 1, column strHostCode"},
+        {"no Sign-On entry", "CREATE TABLE HostCodes (nHostID, nBankID, lCommandID, strHostCode, strMiscCode,"
+                             " strMiscCode1, strMiscCode2, strTransferCode, strDescription, nAcctOrHold, bRemoved);"
+                             "INSERT INTO HostCodes VALUES (0, 0, 1, '1100', '', '', '', '00', 'Deposit', 0, 0);",
+         "would not load: " },
+        {"a file past the size bound", "CREATE TABLE Filler (x);\n"
+                                       "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400)\n"
+                                       "INSERT INTO Filler SELECT zeroblob(100000) FROM n;\n",
+         "bad.sql:2: database or disk is full (a host database holds at most 32 MB)"},
+        {"a statement that never ends", "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n)\n"
+                                        "SELECT count(*) FROM n;\n",
+         "bad.sql:1: interrupted (a statement ran too long)"},
     };
     for (const Case& c : cases) {
         auto run = hostdb("build --force " + write("bad.sql", c.sql) + " " + out);
@@ -160,6 +176,20 @@ TEST_F(HostdbTool, ABuildThatFailsLeavesTheOldFileAndNoScraps) {
         EXPECT_EQ(read(out), before) << c.name;
         EXPECT_EQ(names(), (std::set<std::string>{"good.sql", "bad.sql", "host.mdb"})) << c.name;
     }
+}
+
+// The bounds on what the SQL may make and do leave room for the largest
+// table the host module takes, filled in one statement.
+TEST_F(HostdbTool, BuildsATableAtTheRowBound) {
+    const std::string sql = std::string(kSmallTable) +
+                            "WITH RECURSIVE n(i) AS (SELECT 3 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                            std::to_string(marten::kMaxHostCodeRows) +
+                            ") INSERT INTO HostCodes SELECT 0, 0, i, '1100', printf('%.255c', 'm'),"
+                            " printf('%.255c', 'n'), printf('%.255c', 'o'), '00', printf('%.255c', 'd'), 0, 0 FROM n;\n";
+    const std::string out = (dir / "host.mdb").string();
+    auto built = hostdb("build " + write("big.sql", sql) + " " + out);
+    EXPECT_EQ(built.status, 0) << built.out;
+    EXPECT_EQ(built.out, out + ": " + std::to_string(marten::kMaxHostCodeRows) + " rows in HostCodes\n");
 }
 
 TEST_F(HostdbTool, CheckSaysWhatTheTellerWouldBeTold) {
@@ -171,6 +201,24 @@ TEST_F(HostdbTool, CheckSaysWhatTheTellerWouldBeTold) {
     EXPECT_NE(text.out.find("not a database file"), std::string::npos) << text.out;
     EXPECT_NE(text.out.find("The file host.mdb is invalid!"), std::string::npos) << text.out;
     EXPECT_EQ(hostdb("check").status, 2);
+
+    // What the host module refuses, check refuses too.
+    const std::string sample = read(CORVID_SAMPLE_HOST_DB);
+    ASSERT_GT(sample.size(), 5000u);
+    struct Case {
+        const char* name;
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"cut short", write("cut.mdb", sample.substr(0, 5000)), "cut short"},
+    };
+    for (const Case& c : cases) {
+        auto run = hostdb("check " + c.path);
+        EXPECT_EQ(run.status, 1) << c.name << ": " << run.out;
+        EXPECT_NE(run.out.find(c.says), std::string::npos) << c.name << ": " << run.out;
+        EXPECT_NE(run.out.find("The file host.mdb is invalid!"), std::string::npos) << c.name << ": " << run.out;
+    }
 }
 
 TEST(HostdbSample, HasEverySpecialEntryAndMergesForBank7) {

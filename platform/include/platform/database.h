@@ -18,6 +18,9 @@
 //   kMaxTextLength bytes, is an error for the file (BadValue) at the row
 //   that holds it; rows before it have been read. An empty (NULL) cell reads
 //   as 0, "" or No.
+// - A file larger than kMaxFileBytes is not read (TooLarge). A file shorter
+//   than its own header says, or a table whose pages do not hold together
+//   (rows whose bytes were lost), is Corrupt before any row is read.
 // - A Recordset keeps its database open; either may be destroyed first.
 // Single thread per Database and its recordsets.
 #pragma once
@@ -42,6 +45,7 @@ enum class DatabaseErrc : int {
     MissingColumn,
     BadValue,            // a cell of the wrong kind or too long
     ReadFailed,          // the file could not be read (permissions, I/O)
+    TooLarge,            // the file is larger than kMaxFileBytes
 };
 
 bool isDatabaseError(const Error& error, DatabaseErrc code);
@@ -54,6 +58,10 @@ struct ColumnSpec {
     std::string name;
     ColumnType type;
 };
+
+// The largest file Database::open reads, in bytes (32 MB). A host database
+// of a few thousand rows is well under 1 MB.
+constexpr std::uint64_t kMaxFileBytes = std::uint64_t{32} << 20;
 
 // The longest text a Text column may hold, in bytes.
 constexpr std::size_t kMaxTextLength = 255;
@@ -106,7 +114,8 @@ private:
 class Database {
 public:
     // Opens the file read-only. Errors: NotFound, NotADatabase,
-    // UnsupportedFormat, Corrupt, ReadFailed.
+    // UnsupportedFormat, Corrupt (also a file cut short), ReadFailed,
+    // TooLarge.
     static Result<Database> open(const std::string& path);
 
     Database(Database&&) noexcept;
@@ -115,8 +124,8 @@ public:
 
     // The rows of a table with the named columns, in the order of the sort
     // columns (each ascending; rows that tie keep the order they were
-    // stored in). Errors: MissingTable, MissingColumn (also for a sort
-    // column), Corrupt.
+    // stored in). The table's pages are checked first. Errors: MissingTable,
+    // MissingColumn (also for a sort column), Corrupt.
     Result<Recordset> openTable(std::string_view table, const std::vector<ColumnSpec>& columns,
                                 const std::vector<std::string>& sortColumns);
 
