@@ -44,6 +44,14 @@ struct WritePosition {
     }
 };
 
+// Whether the end marker starts among the `count` characters at `from`
+// (its 'E' may be the character after them).
+bool EndMarkerWithin(std::string_view text, std::size_t from, std::size_t count) {
+    for (std::size_t k = from; k < from + count && k + 1 < text.size(); ++k)
+        if (text[k] == '~' && text[k + 1] == 'E') return true;
+    return false;
+}
+
 bool IsPrintable(std::string_view text) {
     bool anyNonBlank = false, endMarker = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -78,8 +86,10 @@ MessagePageSize FormatMessagePage(std::string_view text, char* page) {
             if (code == 'E') break;
             if (code == 'C' || code == 'B') {
                 const std::size_t length = code == 'C' ? 6 : 4;
-                // The host cut the sequence off: there is nothing sound to lay out after it.
-                if (i + length > n) break;
+                // The host cut the sequence off, by the end of the text or by
+                // the end marker inside its operand: there is nothing sound to
+                // lay out after it.
+                if (i + length > n || EndMarkerWithin(text, i + 2, length - 2)) break;
                 if (code == 'C') {
                     at.row = TwoDigitNumber(p + i + 2) - 1;
                     at.column = TwoDigitNumber(p + i + 4) - 1;

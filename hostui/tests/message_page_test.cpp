@@ -66,6 +66,16 @@ TEST(MessagePage, LaysOutTheHostsTextOnRowsOfTheGrid) {
         {"~C column 00 writes nothing", "~C0200Z~E", 1, {}},
         {"~C past column 62 writes nothing until moved back", "~C0163ab~C0202c~E", 2, {{1, RowWith(1, "c")}}},
         {"column 62 is the row's last", "~C0162ab~E", 1, {{0, RowWith(61, "a")}}},
+        // The reply's record is '0'-filled after what the host sent: an
+        // operand the end marker cuts ends the text, as the 1,200th
+        // character does, and the fill is never read as digits or text.
+        {"~C cut by the end marker", "HELLO~C~E" + std::string(40, '0'), 1, {{0, RowWith(1, "HELLO")}}},
+        {"~C cut inside its digits", "HELLO~C02~E" + std::string(40, '0'), 1, {{0, RowWith(1, "HELLO")}}},
+        {"~C whose last digit starts the marker", "HELLO~C021~E" + std::string(40, '0'), 1,
+         {{0, RowWith(1, "HELLO")}}},
+        {"~B cut by the end marker", "HELLO~B~E" + std::string(40, '0'), 1, {{0, RowWith(1, "HELLO")}}},
+        {"~B whose last digit starts the marker", "HELLO~B0~E" + std::string(40, '0'), 1,
+         {{0, RowWith(1, "HELLO")}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -90,19 +100,19 @@ TEST(MessagePage, TheLastRowsAreClippedAtTheTerminator) {
     EXPECT_EQ(l.page.find('b'), std::string::npos);
 }
 
-TEST(MessagePage, ASequenceCutOffByTheEndOfTheTextEndsTheWalk) {
-    // "~B~E" skips nothing and hides its "~E" from the walk, which so runs
-    // on to the sequence at the very end of the text.
+TEST(MessagePage, ASequenceCutOffByTheEndMarkerEndsTheWalk) {
+    // "~B~E" once hid its "~E" from the walk, which so ran on to whatever
+    // the rest of the text held, here a sequence cut by its very end. The
+    // marker inside the operand ends the walk instead.
     for (const std::string tail : {"~C123", "~C1", "~B0", "~"}) {
         SCOPED_TRACE(tail);
         std::string text = Message("x~B~Eab");
         text.replace(text.size() - tail.size(), tail.size(), tail);
         const Laid l = Lay(text);
         EXPECT_EQ(l.size.width, 62);
-        EXPECT_EQ(l.Row(0), RowWith(1, "xab"));
-        const bool loneTilde = tail == "~";   // no sequence at all: a '~' of text
-        const bool writtenAfter = l.page.substr(4, kMessagePageBytes - 5).find_first_not_of(' ') != std::string::npos;
-        EXPECT_EQ(writtenAfter, loneTilde);
+        EXPECT_EQ(l.size.lines, 1);
+        EXPECT_EQ(l.Row(0), RowWith(1, "x"));
+        EXPECT_EQ(l.page.substr(2, kMessagePageBytes - 3).find_first_not_of(' '), std::string::npos);
     }
 }
 
