@@ -229,6 +229,7 @@ std::int32_t CTelnetComm::Send(const char* buffer, std::int16_t length, std::int
         Trace().LineText(1, support::CTraceLog::kPlain, text);
         m_lStatus = kCommDown;
     } else {
+        DiscardUnreadInput();
         Trace().Line(4, support::CTraceLog::kPlain, "Sending %i bytes:", length);
         std::string_view message(buffer ? buffer : "", buffer ? static_cast<std::size_t>(length) : 0);
         if (Trace().Mode() != 0) {
@@ -288,6 +289,26 @@ void CTelnetComm::ReadFailed(const std::string& why) {
     m_pSocket->Socket().close();
     Trace().LineText(1, support::CTraceLog::kPlain, LoadPloverString(kReadError));
     plat::messageBox({LoadPloverString(kReadError), "Plover", plat::MessageIcon::None, plat::MessageButtons::Ok, 0});
+}
+
+// What the host sent that no read took (the rest of a reply longer than its
+// buffer, bytes after a reply's end marker that one receive could not hold)
+// would be read as the next request's answer: it is read and dropped before
+// the request goes out. The Telnet commands among it are still answered.
+void CTelnetComm::DiscardUnreadInput() {
+    if (!m_pSocket || m_lStatus != kCommDone) return;
+    std::size_t dropped = 0;
+    for (;;) {
+        char block[kReceiveBlock + 1] = {};
+        int n = m_pSocket->Receive(block, kReceiveBlock);
+        // A line that failed is the send's to report, or the next read's.
+        if (n <= 0) break;
+        if (!StripProtocolData(block, n, *this, m_receiveState)) return;
+        dropped += static_cast<std::size_t>(n);
+    }
+    m_pSocket->m_bDataReady = false;
+    if (dropped > 0)
+        Trace().Line(2, support::CTraceLog::kPlain, "Dropped %zu bytes the host sent that no read took", dropped);
 }
 
 std::int32_t CTelnetComm::Read(char* buffer, std::int16_t length, std::int16_t, std::int16_t, std::int16_t*,

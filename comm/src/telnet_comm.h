@@ -78,6 +78,7 @@ private:
     plat::Result<void> NewSocket();   // a socket of our own, with the options the line wants
     void SendFailed(const std::string& why);
     void ReadFailed(const std::string& why);
+    void DiscardUnreadInput();
     void ReadSendTimeLimit();
 
     std::string m_strHostName;

@@ -239,6 +239,39 @@ TEST_F(Transport, AReplyLongerThanTheBufferEndsAtTheBufferLength) {
     }
 }
 
+// What the host sent beyond a reply (the rest of one longer than the
+// buffer, or bytes after its end marker that one receive could not take) is
+// still on the line when the next request goes out. It must never be read as
+// that request's answer.
+TEST_F(Transport, NothingLeftFromOneReplyIsReadAsTheNextOnesAnswer) {
+    struct Case {
+        const char* what;
+        std::string sent;     // the host's answer to the first request, in one write
+        std::string answer;   // what the transport answers to the protocol in it
+    };
+    const Case cases[] = {
+        {"a reply longer than the buffer", "R" + std::string(1300, 'r') + "~E", ""},
+        {"bytes after the marker", "FIRST~E" + std::string(3000, 'j') + "~E", ""},
+        {"protocol among what is left", "FIRST~E" + std::string(1500, 'j') + "\xff\xfd\x01" + "left~E",
+         "\xff\xfc\x01"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlainHost host;
+        openPlain(host);
+        send("REQUEST1");
+        ASSERT_EQ(host.read(11), "REQUEST1\r\n\xff\xf9");
+        host.write(c.sent);
+        EXPECT_NE(reply(), "");
+        send("REQUEST2");
+        EXPECT_EQ(host.read(c.answer.size() + 10, 2000).substr(0, c.answer.size() + 10), c.answer + "REQUEST2\r\n");
+        host.write("NEXT~E");
+        EXPECT_EQ(reply(), "NEXT~E");
+        EXPECT_TRUE(boxes.shown.empty());
+        telnet.Close();
+    }
+}
+
 TEST_F(Transport, AFailedConnectionIsShownWithItsSocketError) {
     struct Case {
         std::string hostName;
