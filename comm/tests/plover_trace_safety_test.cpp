@@ -46,7 +46,7 @@ protected:
 };
 
 // The host session logs in by sending the password that Open was given; at
-// full verbosity every line and raw dump of it is masked.
+// full verbosity the line and the raw dump of each send of it are masked.
 TEST_F(TraceSafety, ALoggedLoginWritesThePasswordNowhereOnTheWorkstation) {
     HostSim sim(kRules);
     ASSERT_TRUE(sim.running());
@@ -60,13 +60,14 @@ TEST_F(TraceSafety, ALoggedLoginWritesThePasswordNowhereOnTheWorkstation) {
         std::int16_t notify = 0;
         ASSERT_EQ(target->Open("TELLER7", kPassword, &notify, ""), 0);
         EXPECT_EQ(send(target, kPassword), 0);
-        EXPECT_EQ(send(target, std::string("LOGIN TELLER7 ") + kPassword), 0);
+        EXPECT_EQ(send(target, std::string(kPassword) + "\r\n"), 0);   // with its own line end
         target->Close();
     }
     const std::string t = trace();
-    EXPECT_NE(t.find("- ********\n"), std::string::npos) << t;
-    EXPECT_NE(t.find("- LOGIN TELLER7 ********\n"), std::string::npos) << t;
-    EXPECT_NE(t.find("********\r\n"), std::string::npos) << t;   // the raw dump
+    const std::size_t line = t.find("- ********\n");
+    EXPECT_NE(line, std::string::npos) << t;
+    EXPECT_NE(t.find("- ********\n", line + 1), std::string::npos) << t;
+    EXPECT_NE(t.find("\n********\r\n"), std::string::npos) << t;   // the raw dump
     for (const fs::path& dir : {windowsDir(), productDir(), workDir()})
         for (const auto& [path, text] : filesBelow(dir))
             EXPECT_EQ(text.find(kPassword), std::string::npos) << path;
@@ -106,9 +107,9 @@ std::vector<std::string> inThrees(const std::string& text) {
     return pieces;
 }
 
-// Elapsed times and the host's port differ from run to run.
+// Times, elapsed and of day, and the host's port differ from run to run.
 std::string withoutTimes(const std::string& trace) {
-    static const std::regex times("[0-9]+ ms|[0-9]+, <|127\\.0\\.0\\.1:[0-9]+");
+    static const std::regex times("[0-9]+ ms|[0-9]+, <|127\\.0\\.0\\.1:[0-9]+|Current time is: [^\n]*");
     return std::regex_replace(trace, times, "#");
 }
 
@@ -173,7 +174,7 @@ protected:
 // password of its length.
 TEST_F(LoginTrace, ThePasswordAndTheHostsEchoAreMaskedWhereverTheyAre) {
     const std::pair<std::string, std::string> cases[] = {
-        {"p", "q"}, {"e", "x"}, {"Open", "Wxyz"}, {"Kq7#Open-Read~Ez", "0123456789abcdef"},
+        {"p", "q"}, {"e", "x"}, {"Open", "Wxyz"}, {"Kq7#Open-Read+9z", "0123456789abcdef"},
     };
     for (const auto& [password, other] : cases) {
         SCOPED_TRACE(password);
