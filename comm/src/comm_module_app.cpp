@@ -64,7 +64,7 @@ bool CCommModuleApp::initInstance() {
 void CCommModuleApp::exitInstance() {
     CCommTransport& transport = Transport();
     transport.SaveSettings();
-    transport.Trace().ForgetSecret();
+    transport.Login().End();
     transport.Trace().Flush();
     m_pWaitScreen.reset();
 }

@@ -45,10 +45,9 @@ std::int32_t CCommTarget::Open(const char* userId, const char* password, std::in
                                    .pNotify = notify,
                                    .pszUserID = userId ? userId : "",
                                    .pszPassword = password ? password : ""});
-    // The host session logs in by sending this password: from here until
-    // the connection is closed, the trace writes it masked. (The transport's
-    // open closes first, which forgets an older one.)
-    Trace().SetSecret(password ? password : "");
+    // The host session logs in by sending this password: the trace masks
+    // the send that carries it and the host's answer to it.
+    m_transport.Login().Begin(password ? password : "");
     Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Open >>>>>>>>> (%ld)", static_cast<long>(result));
     return m_transport.OpenAnswer(result);
 }
@@ -59,6 +58,8 @@ std::int32_t CCommTarget::Send(const plat::AutoString& message, std::int16_t len
     // only the message's own bytes go (and a shorter length cuts it).
     std::string text = message.toAnsi();
     if (length > 0 && static_cast<std::size_t>(length) > text.size()) length = static_cast<std::int16_t>(text.size());
+    const bool loginPassword =
+        m_transport.Login().IsPassword(std::string_view(text.data(), length > 0 ? static_cast<std::size_t>(length) : 0));
     if (Trace().Mode() != 0 && !m_transport.BannerWritten()) {
         Trace().BlankLines(2);
         m_transport.WriteBanner();
@@ -85,7 +86,7 @@ std::int32_t CCommTarget::Send(const plat::AutoString& message, std::int16_t len
                                    .pNotify = notify});
     }
     const std::size_t shown = length > 0 ? strnlen(text.data(), static_cast<std::size_t>(length)) : 0;
-    Trace().LineText(1, CTraceLog::kPlain, std::string_view(text.data(), shown));
+    Trace().LineText(1, CTraceLog::kPlain, loginPassword ? CTraceLog::kMask : std::string_view(text.data(), shown));
     Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Send >>>>>>>>> (%ld)", static_cast<long>(result));
     if (notify) *notify = entryNotify;
     support::WipeString(text);   // the login's message is the password
@@ -128,6 +129,9 @@ std::int32_t CCommTarget::Read(std::int32_t* bufferAddress, std::int16_t length,
     const std::string markers = marker ? marker->toAnsi() : std::string();
     StartSection();
     Trace().LineText(1, CTraceLog::kEntry, ">>>>>>>>>> Entered CCommTarget::Read <<<<<<<<<");
+    // Taken before the read: the read that settles the login ends the
+    // masking, and its own text is still the login's.
+    const bool loginText = m_transport.Login().HidesHostText();
     m_transport.PlaySimEvent(buffer, room, m_simEvents);
     std::int32_t result;
     if (Direct(notify)) {
@@ -142,7 +146,8 @@ std::int32_t CCommTarget::Read(std::int32_t* bufferAddress, std::int16_t length,
                                    .strMarker = markers,
                                    .bReadFlag = flag.value != 0});
     }
-    Trace().LineText(1, CTraceLog::kPlain, std::string_view(buffer, strnlen(buffer, room)));
+    Trace().LineText(1, CTraceLog::kPlain,
+                     loginText ? std::string_view(CTraceLog::kMask) : std::string_view(buffer, strnlen(buffer, room)));
     Trace().Line(1, CTraceLog::kExit, "<<<<<<<<<< Exiting CCommTarget::Read >>>>>>>>> (%ld)", static_cast<long>(result));
     m_transport.SetReentry(false);
     return result;

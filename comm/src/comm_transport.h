@@ -8,6 +8,7 @@
 // reply, -2 not connected or failed. Single user-interface thread.
 #pragma once
 
+#include "login_trace_mask.h"
 #include "telnet/reply_framing.h"
 
 #include "support/trace_log.h"
@@ -94,6 +95,9 @@ public:
     // The reply gathered so far; emptied when the wait screen starts an operation.
     ReplyAccumulator& Reply() { return m_reply; }
     support::CTraceLog& Trace();
+    // What of the connection's login the trace must mask.
+    LoginTraceMask& Login() { return m_login; }
+    const LoginTraceMask& Login() const { return m_login; }
 
 protected:
     std::string m_strType = "Corvid32 Transport";
@@ -102,6 +106,7 @@ protected:
     bool m_bBannerWritten = false;
     std::int32_t m_lStatus = 0;
     ReplyAccumulator m_reply;
+    LoginTraceMask m_login;
     std::string m_strStartDirectory;
     std::unique_ptr<support::CTraceLog> m_pTrace;
     std::int32_t m_lReplyLength = 0;

@@ -18,6 +18,8 @@
 
 namespace plover {
 
+static_assert(kHiddenText == support::CTraceLog::kMask, "the host's hidden text shows as the trace's mask");
+
 namespace {
 
 constexpr const char* kProfileSection = "Comm Transport";
@@ -186,9 +188,10 @@ void CTelnetComm::Close() {
     Trace().Line(3, support::CTraceLog::kEntry, "Entered %s", "CTelnetComm::Close");
     m_pSocket.reset();
     m_receiveState.Reset();   // Open closes first, so a new connection starts clean too
+    m_reply.Forget();
     m_bGoAheadSuppressed = false;   // the host agreed to it for its connection only
     m_lStatus = kCommDown;
-    Trace().ForgetSecret();   // the login's password dies with the connection
+    Login().End();   // the login's password dies with the connection
     Trace().Line(3, support::CTraceLog::kExit, "Left %s", "CTelnetComm::Close");
 }
 
@@ -232,10 +235,13 @@ std::int32_t CTelnetComm::Send(const char* buffer, std::int16_t length, std::int
         DiscardUnreadInput();
         Trace().Line(4, support::CTraceLog::kPlain, "Sending %i bytes:", length);
         std::string_view message(buffer ? buffer : "", buffer ? static_cast<std::size_t>(length) : 0);
+        const bool loginPassword = Login().IsPassword(message);
         if (Trace().Mode() != 0) {
-            Trace().RawAppend(message);
+            Trace().RawAppend(loginPassword ? support::CTraceLog::kMask : message);
             Trace().RawAppend("\r\n");
         }
+        // What the host answers may echo it, in any number of receives.
+        if (loginPassword) Login().PasswordSent();
         const bool endsWithCrLf = message.size() >= 2 && message.substr(message.size() - 2) == "\r\n";
         const bool goAhead = !m_bGoAheadSuppressed;
         // One segment for the message, its line end and the GA: every write
@@ -326,7 +332,11 @@ std::int32_t CTelnetComm::Read(char* buffer, std::int16_t length, std::int16_t, 
     } else {
         m_lStatus = kCommDone;
         char block[kReceiveBlock + 1] = {};
-        const std::size_t room = length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), kReceiveBlock) : 0;
+        std::size_t room = length > 0 ? std::min<std::size_t>(static_cast<std::size_t>(length), kReceiveBlock) : 0;
+        // No more than the caller's buffer has room left for: what a full
+        // buffer cannot take would be lost between this read and the next.
+        if (const std::int32_t left = std::int32_t{length} - m_reply.length; left > 0)
+            room = std::min(room, static_cast<std::size_t>(left));
         int n = m_pSocket->Receive(block, room);
         Trace().Line(3, support::CTraceLog::kPlain, "Read %d bytes, %d for current read...", n, n + m_reply.length);
         if (n == CTelnetSocket::kFailed || n == CTelnetSocket::kClosed) {
@@ -342,6 +352,7 @@ std::int32_t CTelnetComm::Read(char* buffer, std::int16_t length, std::int16_t, 
             if (m_lStatus == kCommDone) {
                 m_pSocket->m_bDataReady = false;
                 m_bNewReply = true;
+                Login().ReadCompleted(m_reply.endedOnMarker);
             }
         }
     }

@@ -56,6 +56,7 @@ public:
     bool Tracing(int level) const override;
     void Trace(int level, int kind, std::string_view text) override;
     void SetGoAheadSuppressed() override { m_bGoAheadSuppressed = true; }
+    bool HidesHostText() const override { return Login().HidesHostText(); }
 
     const std::string& HostName() const { return m_strHostName; }
     void SetHostName(std::string name) { m_strHostName = std::move(name); }

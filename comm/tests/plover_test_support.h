@@ -175,6 +175,9 @@ public:
     // reading fills the line soon.
     void smallReceiveBuffer();
     void write(std::string_view bytes);
+    // Writes the bytes and waits (a few seconds at most) until the client's
+    // side of the line holds them all: its next receive gets them in one.
+    void writeDelivered(std::string_view bytes);
     // What the connection takes now, without waiting.
     std::size_t writeSome(std::string_view bytes);
     // What arrived within `ms` (stops early once `want` bytes are there).

@@ -217,6 +217,57 @@ TEST_F(Transport, RepliesReadDirectlyOneAfterAnotherEachGetTheirOwnText) {
     EXPECT_EQ(next(), "FOURTH~E");
 }
 
+// The host session reads a talkative host's text through 2,000-byte reads
+// until its marker comes: no byte may fall between two reads, and a marker
+// that the end of one read cuts in two still ends the next.
+TEST_F(Transport, AMarkerReadGivesEveryByteAndFindsAMarkerCutAtTheBuffersEnd) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> pieces;   // each reaches the transport in a receive of its own
+        std::string markers;
+        std::string marker;                // the piece of the markers that comes
+    };
+    const std::string failures = "^ailed login^ogin incorrect";
+    const Case cases[] = {
+        {"the prompt cut by the buffer's end", {std::string(1996, 'x') + "Password: "}, "assword:^~E" + failures,
+         "assword:"},
+        {"the ready marker cut after its first character", {std::string(1999, 'x') + "~E"}, "~E" + failures, "~E"},
+        {"a receive longer than the room left", {std::string(1500, 'y'), std::string(1000, 'z') + "login: "}, "ogin:",
+         "ogin:"},
+        {"the prompt after 5,000 bytes", {std::string(5000, 'm') + "login: "}, "ogin:", "ogin:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlainHost host;
+        openPlain(host);
+        std::vector<char> buffer(2001);
+        std::int16_t notify = 1;
+        std::string stream;
+        for (std::size_t i = 0; i + 1 < c.pieces.size(); ++i) {
+            stream += c.pieces[i];
+            host.writeDelivered(c.pieces[i]);
+            // Taken in while the read still waits for more.
+            ASSERT_TRUE(pumpUntil([&] {
+                return telnet.Read(buffer.data(), 2000, 0, 0, &notify, c.markers, true) == 1000 &&
+                       telnet.Reply().length >= static_cast<std::int32_t>(stream.size());
+            }));
+        }
+        stream += c.pieces.back();
+        host.writeDelivered(c.pieces.back());
+        std::string given;   // what the reads gave, one after another
+        for (int reads = 0; reads < 5 && given.find(c.marker) == std::string::npos; ++reads) {
+            std::int32_t status = 1000;
+            pumpUntil([&] {
+                return (status = telnet.Read(buffer.data(), 2000, 0, 0, &notify, c.markers, true)) != 1000;
+            });
+            ASSERT_EQ(status, 0) << "read " << reads << " after " << given.size() << " bytes";
+            given += buffer.data();
+        }
+        EXPECT_EQ(given, stream);
+        telnet.Close();
+    }
+}
+
 TEST_F(Transport, ASilentHostKeepsTheReadWaiting) {
     HostSim sim(kRules);
     openHostsim(sim);

@@ -5,6 +5,7 @@
 
 #include "comm_driver.h"
 #include "host_login_dlg.h"
+#include "login_dialogue.h"
 #include "login_settings.h"
 #include "marten_strings.h"
 #include "settings.h"
@@ -13,8 +14,8 @@
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 
-#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace marten {
 
@@ -26,12 +27,23 @@ constexpr std::int32_t kCommConnected = 0;
 constexpr std::int32_t kCommDown = -2;
 constexpr std::int32_t kCommNoSettings = -6;
 
-// One read of the login dialogue holds at most this much of the host's text.
-constexpr std::int16_t kLoginBufferLength = 2000;
+// The login dialogue's line: the comm transport, and the engine's trace.
+class CommLoginLine : public LoginLine {
+public:
+    CommLoginLine(CommDriver& comm, support::CTraceLog& trace) : comm_(comm), trace_(trace) {}
+    std::int32_t Read(char* buffer, std::int16_t length, const std::string& markers) override {
+        std::int16_t scratch = 0;
+        return comm_.Read(buffer, length, &scratch, markers, true);
+    }
+    std::int32_t Send(std::string_view text) override {
+        std::int16_t scratch = 0;
+        return comm_.Send(text.data(), static_cast<std::int16_t>(text.size()), &scratch);
+    }
+    void Note(int level, std::string_view text) override { trace_.LineText(level, support::CTraceLog::kPlain, text); }
 
-struct LoginBuffer {
-    char text[kLoginBufferLength + 1] = {};
-    bool holds(const char* what) const { return std::strstr(text, what) != nullptr; }
+private:
+    CommDriver& comm_;
+    support::CTraceLog& trace_;
 };
 
 }  // namespace
@@ -85,25 +97,10 @@ std::int32_t CNativeHost::OpenTelnet(HostLoginData& login) {
 }
 
 std::int32_t CNativeHost::LogIn(const HostLoginData& login) {
-    std::int16_t scratch = 0;
-    LoginBuffer buffer;
-    auto read = [&](const std::string& markers) {
-        std::memset(buffer.text, 0, sizeof buffer.text);
-        return pComm->Read(buffer.text, kLoginBufferLength, &scratch, markers, true);
-    };
-    auto send = [&](const std::string& text) {
-        return pComm->Send(text.data(), static_cast<std::int16_t>(text.size()), &scratch);
-    };
-    const std::string failures = login.errorMessages.empty() ? std::string() : "^" + login.errorMessages;
-    if (std::int32_t r = read("ogin:")) return r;
-    if (std::int32_t r = send(login.userId)) return r;
-    if (std::int32_t r = read("assword:^~E" + failures)) return r;
-    if (buffer.holds("assword:")) {
-        if (std::int32_t r = send(login.password)) return r;
-        if (std::int32_t r = read("~E" + failures)) return r;
-    }
-    // The host's ready marker: anything else is its refusal.
-    if (buffer.holds("~E")) return kHostOk;
+    CommLoginLine line(*pComm, m_trace);
+    const LoginOutcome outcome = LoginDialogue(line, login.errorMessages).Run(login.userId, login.password);
+    if (outcome.kind == LoginOutcome::kLineFailed) return outcome.status;
+    if (outcome.kind == LoginOutcome::kLoggedIn) return kHostOk;
     plat::messageBox({LoadMartenString(kHostLoginFailed), "Marten", plat::MessageIcon::Stop});
     Close();
     return kHostLoginRefused;

@@ -64,6 +64,52 @@ TEST_F(HostSession, TheLoginDialogueFollowsWhatTheHostAsks) {
                                                        "~E^ailed login^ogin incorrect"}));
 }
 
+// A host that talks a lot (a banner, a message of the day) is read through
+// 2,000-character reads until the prompt or marker the dialogue waits for,
+// however much text comes first and wherever a read's end cuts it.
+TEST_F(HostSession, ATalkativeHostIsReadUntilEachPromptAndMarker) {
+    const std::string pw = "s3cret-pw";
+    auto text = [](std::size_t n) {
+        std::string t;
+        while (t.size() < n) t += "Message of the day, line " + std::to_string(t.size()) + ".\r\n";
+        return t.substr(0, n);
+    };
+    struct Case {
+        const char* what;
+        std::string stream;
+        std::int32_t result;
+        std::vector<std::string> sent;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"5,000 bytes before the prompt", text(5000) + "login: Password: ready~E", 0, {"teller1", pw}, false},
+        {"100,000 bytes before the prompt", text(100000) + "login: Password: ready~E", 0, {"teller1", pw}, false},
+        {"5,000 bytes after the password", "login: Password: " + text(5000) + "~E", 0, {"teller1", pw}, false},
+        {"100,000 bytes after the password", "login: Password: " + text(100000) + "~E", 0, {"teller1", pw}, false},
+        {"the prompt cut by a read's end", text(1997) + "login: Password: ~E", 0, {"teller1", pw}, false},
+        {"the ready marker cut by a read's end", "login: Password: " + text(1999) + "~E", 0, {"teller1", pw}, false},
+        {"a refusal after a long text", "login: Password: " + text(7000) + "Login incorrect\r\nlogin: ", -2,
+         {"teller1", pw}, true},
+        {"a host that never shows the prompt", text(3000000), -2, {}, true},
+        {"a host that stops talking before the prompt", text(5000), -2, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        host.Reset();
+        boxes.clear();
+        RecordBoxes();
+        host.stream = c.stream;
+        EXPECT_EQ(Engine().Open(), c.result);
+        EXPECT_EQ(host.sent, c.sent);
+        EXPECT_EQ(boxes.size(), c.refused ? 1u : 0u);
+        if (c.refused) {
+            EXPECT_EQ(boxes[0].text, kLoginFailed);
+            EXPECT_EQ(host.closes, 1);
+        }
+    }
+}
+
 TEST_F(HostSession, MissingLoginDataAreAskedForBeforeTheLineIsOpened) {
     SaveLogin("", "s3cret-pw", "ailed login^ogin incorrect");
     script("on caption \"Unix Login Data\"\n  press \"Cancel\"\n");

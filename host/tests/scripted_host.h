@@ -12,6 +12,7 @@
 #include "platform/dispatch.h"
 #include "platform/variant.h"
 
+#include <algorithm>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -36,6 +37,9 @@ public:
     };
     std::int32_t openAnswer = 0;
     std::deque<Read> reads;        // one per Read call; none left: the read fails with -2
+    // Once the reads are used up: the host's text as one stream, framed as
+    // the comm transport frames it (see streamRead); none left: -2.
+    std::string stream;
     std::vector<std::string> sent;
     std::vector<std::string> markers;   // the end markers of each read
     std::vector<std::string> opened;    // "user:password" of each Open
@@ -60,6 +64,8 @@ public:
         descriptions.clear();
         duringRead = nullptr;
         reads.clear();
+        stream.clear();
+        carried_.clear();
         simEvents.clear();
         readEvents.clear();
     }
@@ -96,6 +102,35 @@ public:
     }
 
 private:
+    // As the comm transport reads a stream: a read ends just after the first
+    // of its marker pieces found (one that the last read's full buffer began
+    // counts too), or when the buffer is full but for the marker string's
+    // length; text after that stays for the next read. A host that has
+    // nothing more leaves the read waiting until the teller quits: -2.
+    std::int32_t streamRead(char* buffer, std::size_t length, const std::string& markers) {
+        const std::string window = stream.substr(0, length);
+        std::size_t end = std::string::npos, longest = 0;
+        for (std::size_t at = 0; at <= markers.size();) {
+            const std::size_t caret = std::min(markers.find('^', at), markers.size());
+            const std::string piece = markers.substr(at, caret - at);
+            at = caret + 1;
+            longest = std::max(longest, piece.size());
+            if (piece.empty() || end != std::string::npos) continue;
+            const std::string joined = carried_ + window;
+            const std::size_t found = joined.find(piece);
+            if (found != std::string::npos && found + piece.size() > carried_.size())
+                end = found + piece.size() - carried_.size();
+        }
+        if (end == std::string::npos && window.size() + markers.size() < length) return -2;
+        const std::size_t n = end == std::string::npos ? window.size() : end;
+        std::memcpy(buffer, stream.data(), n);
+        buffer[n] = '\0';
+        carried_ = end == std::string::npos ? window.substr(window.size() - std::min(window.size(), longest > 0 ? longest - 1 : 0)) : "";
+        stream.erase(0, n);
+        return 0;
+    }
+    std::string carried_;
+
     static std::string text(const plat::Variant& v) {
         const plat::AutoString* s = v.get<plat::AutoString>();
         return s ? s->toAnsi() : std::string();
@@ -109,6 +144,7 @@ private:
         const plat::AutoString* const* marker = args[5].get<plat::AutoString*>();
         markers.push_back(marker && *marker ? (*marker)->toAnsi() : std::string());
         if (duringRead) duringRead();
+        if (reads.empty() && !stream.empty()) return streamRead(buffer, length, markers.back());
         if (reads.empty()) return -2;
         Read next = reads.front();
         reads.pop_front();

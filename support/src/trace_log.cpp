@@ -65,7 +65,6 @@ CTraceLog::~CTraceLog() {
     // A forked child that exits normally must not write its parent's batch
     // a second time.
     if (::getpid() == owner_) Flush();
-    WipeString(secret_);
     WipeString(pending_);
     WipeString(lastLine_);
 }
@@ -75,25 +74,10 @@ void CTraceLog::Line(int level, int kind, const char* format, ...) {
     char buffer[kMaxText + 1];
     va_list args;
     va_start(args, format);
-    va_list again;
-    va_copy(again, args);
     int n = std::vsnprintf(buffer, sizeof buffer, format, args);
     va_end(args);
-    if (n > static_cast<int>(kMaxText) && !secret_.empty()) {
-        // The secret is masked before the cut, so that no part of it is left
-        // at the end of a long line.
-        std::string whole(static_cast<std::size_t>(n) + 1, '\0');
-        std::vsnprintf(whole.data(), whole.size(), format, again);
-        whole.resize(static_cast<std::size_t>(n));
-        va_end(again);
-        addLine(kind, whole);
-        WipeString(whole);
-        return;
-    }
-    va_end(again);
     std::size_t length = n > 0 ? std::min<std::size_t>(static_cast<std::size_t>(n), kMaxText) : 0;
     addLine(kind, std::string_view(buffer, length));
-    if (!secret_.empty()) ::explicit_bzero(buffer, length);   // it may have held the secret
 }
 
 void CTraceLog::LineText(int level, int kind, std::string_view text) {
@@ -101,24 +85,12 @@ void CTraceLog::LineText(int level, int kind, std::string_view text) {
     addLine(kind, text);
 }
 
-void CTraceLog::mask(std::string& text) const {
-    for (std::size_t at = text.find(secret_); at != std::string::npos; at = text.find(secret_, at + 1))
-        text.replace(at, secret_.size(), kMask);
-}
-
 void CTraceLog::addLine(int kind, std::string_view text) {
     const bool written = mode_ == 2 || (mode_ == 1 && kind == kRaw);
     std::string line;
     if (written) {
-        if (!secret_.empty() && text.find(secret_) != std::string_view::npos) {
-            std::string masked(text);
-            mask(masked);
-            line = mode_ == 1 ? masked.substr(0, kMaxText) + '\n' : layOut(kind, std::string_view(masked).substr(0, kMaxText));
-            WipeString(masked);
-        } else {
-            text = text.substr(0, kMaxText);
-            line = mode_ == 1 ? std::string(text) + '\n' : layOut(kind, text);
-        }
+        text = text.substr(0, kMaxText);
+        line = mode_ == 1 ? std::string(text) + '\n' : layOut(kind, text);
     }
     if (line.empty()) {
         // A line that passed the filters always leaves the file in place.
@@ -271,16 +243,7 @@ void CTraceLog::RawAppend(std::string_view bytes) {
     if (mode_ == 0) return;
     endRun();
     const bool first = pending_.empty();
-    if (!secret_.empty() && bytes.find(secret_) != std::string_view::npos) {
-        // Each dump is masked on its own: the transport dumps a message in
-        // one piece and its line end in another, so a message is never cut.
-        std::string masked(bytes);
-        mask(masked);
-        append(masked);
-        WipeString(masked);
-    } else {
-        append(bytes);
-    }
+    append(bytes);
     if (first) pendingStartsRaw_ = true;
     if (bytes.empty()) file_.Touch(path_, false);
     filePath_ = path_;
@@ -292,13 +255,6 @@ void CTraceLog::StartSection() {
     timeBase_ = plat::clock().tickCount();
     nesting_.clear();
 }
-
-void CTraceLog::SetSecret(std::string_view secret) {
-    WipeString(secret_);
-    secret_.assign(secret);
-}
-
-void CTraceLog::ForgetSecret() { WipeString(secret_); }
 
 void CTraceLog::SetFileName(std::string name) {
     if (name == fileName_) return;

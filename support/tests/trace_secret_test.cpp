@@ -1,5 +1,6 @@
-// The secret of a trace log (the host password) is written as a mask in
-// every line and raw dump, and only while it is set.
+// What the trace log keeps in memory goes out in time, and a station name
+// cannot lead its file out of the trace directory. (Login data are masked
+// by the callers that hold them: comm/tests/plover_trace_safety_test.cpp.)
 #include "support/station_name.h"
 #include "support/trace_log.h"
 
@@ -14,8 +15,6 @@ namespace {
 
 using support::CTraceLog;
 using namespace std::string_literals;
-
-constexpr const char* kSecret = "PASSWORD1";
 
 class TraceSecret : public TempWorkstation {
 protected:
@@ -32,33 +31,6 @@ protected:
     }
     std::unique_ptr<CTraceLog> log;
 };
-
-TEST_F(TraceSecret, EveryLineAndRawDumpWritesTheMask) {
-    log->SetSecret(kSecret);
-    log->Line(1, CTraceLog::kPlain, "login %s and %s", kSecret, kSecret);
-    log->LineText(1, CTraceLog::kEntry, "sent PASSWORD1");
-    log->RawAppend("PASSWORD1\r\n");
-    // Masked before the cut at 2,047 characters: no head of it is left.
-    log->LineText(1, CTraceLog::kPlain, std::string(2040, 'a') + kSecret);
-    log->Line(1, CTraceLog::kPlain, "%s%s", std::string(2040, 'b').c_str(), kSecret);
-    const std::string t = trace();
-    EXPECT_EQ(t.find("PASSW"), std::string::npos) << t;
-    EXPECT_NE(t.find("- login ******** and ********\n"), std::string::npos);
-    EXPECT_NE(t.find("> sent ********"), std::string::npos);
-    EXPECT_NE(t.find("\n********\r\n"), std::string::npos);
-    EXPECT_NE(t.find(std::string(2040, 'a') + "*******\n"), std::string::npos);
-    EXPECT_NE(t.find(std::string(2040, 'b') + "*******\n"), std::string::npos);
-}
-
-TEST_F(TraceSecret, AForgottenOrEmptySecretMasksNothing) {
-    log->SetSecret(kSecret);
-    log->SetSecret("");   // replaces the older one
-    log->Line(1, CTraceLog::kPlain, "one %s", kSecret);
-    log->SetSecret(kSecret);
-    log->ForgetSecret();
-    log->RawAppend("two PASSWORD1\n");
-    EXPECT_EQ(trace(), "\n- one PASSWORD1\ntwo PASSWORD1\n");
-}
 
 // The lines of a call that has not returned wait in memory, but no longer
 // than the message loop's next round.

@@ -24,24 +24,77 @@ void tracePlain(TelnetEvents& events, int level, std::string_view head, std::str
     events.Trace(level, kTracePlain, line);
 }
 
-// Tries each marker piece in order; on the first found, cuts the text after it.
-bool findMarker(ReplyAccumulator& reply, std::string_view markers, TelnetEvents& events) {
+// The marker pieces in order (empty ones skipped), from the first 99
+// characters of the marker string.
+template <typename Each>
+void forEachPiece(std::string_view markers, Each each) {
     std::string_view rest = markers.substr(0, kMarkerSplitLimit);
     while (!rest.empty()) {
         const std::size_t caret = std::min(rest.find('^'), rest.size());
         const std::string_view piece = rest.substr(0, caret);
         rest.remove_prefix(std::min(caret + 1, rest.size()));
-        if (piece.empty()) continue;
+        if (!piece.empty() && each(piece)) return;
+    }
+}
 
-        const std::size_t at = reply.text.find(piece);
-        if (at != std::string::npos) {
-            reply.text.resize(at + piece.size());
+// Where a piece that begins in `before` (the end of the last reply) ends in
+// the text, or npos.
+std::size_t endAcross(std::string_view before, std::string_view text, std::string_view piece) {
+    if (before.empty() || piece.size() < 2) return std::string::npos;
+    std::string joined(before);
+    joined.append(text.substr(0, std::min(text.size(), piece.size() - 1)));
+    const std::size_t at = joined.find(piece);
+    if (at == std::string::npos || at + piece.size() <= before.size()) return std::string::npos;
+    return at + piece.size() - before.size();
+}
+
+// Tries each marker piece in order; on the first found, cuts the text after it.
+bool findMarker(ReplyAccumulator& reply, std::string_view markers, TelnetEvents& events) {
+    const std::string_view before =
+        reply.carriedMarkers == markers ? std::string_view(reply.carried) : std::string_view();
+    bool found = false;
+    forEachPiece(markers, [&](std::string_view piece) {
+        std::size_t end = endAcross(before, reply.text, piece);
+        if (end == std::string::npos) {
+            const std::size_t at = reply.text.find(piece);
+            if (at != std::string::npos) end = at + piece.size();
+        }
+        if (end != std::string::npos) {
+            reply.text.resize(end);
             tracePlain(events, 4, "Found \"", piece, "\", terminating read...");
-            return true;
+            return found = true;
         }
         tracePlain(events, 4, "Didn't find \"", piece, "\"");
-    }
-    return false;
+        return false;
+    });
+    return found;
+}
+
+// The end of a full buffer that a marker may have begun in: the longest
+// piece's length less one.
+void carryEnd(ReplyAccumulator& reply, std::string_view given, std::string_view markers) {
+    std::size_t longest = 0;
+    forEachPiece(markers, [&](std::string_view piece) {
+        longest = std::max(longest, piece.size());
+        return false;
+    });
+    const std::size_t keep = std::min(given.size(), longest > 0 ? longest - 1 : 0);
+    reply.carried.assign(given.substr(given.size() - keep));
+    reply.carriedMarkers.assign(markers);
+}
+
+void forgetCarried(ReplyAccumulator& reply) {
+    reply.carried.clear();
+    reply.carriedMarkers.clear();
+}
+
+// What the caller's buffer is given of the text. The gathered count can
+// exceed the text once a marker has cut it (a read that continues an earlier
+// one), so the copy is bounded by the text too.
+std::size_t given(const ReplyAccumulator& reply, std::int16_t length) {
+    if (length < 0) return 0;
+    return std::min({static_cast<std::size_t>(std::max(reply.length, 0)), static_cast<std::size_t>(length),
+                     reply.text.size()});
 }
 
 }  // namespace
@@ -58,14 +111,12 @@ std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock,
     }
 
     reply.text.append(filteredBlock);
-    tracePlain(events, 3, "pszMsg = ", asCString(filteredBlock));
-    tracePlain(events, 3, "Buffer = ", asCString(reply.text));
+    const bool hidden = events.HidesHostText();
+    tracePlain(events, 3, "pszMsg = ", hidden ? kHiddenText : asCString(filteredBlock));
+    tracePlain(events, 3, "Buffer = ", hidden ? kHiddenText : asCString(reply.text));
 
-    // The gathered count can exceed the text once a marker has cut it (a read
-    // that continues an earlier one), so the copy is bounded by the text too.
     if (length >= 0) {
-        const std::size_t count = std::min({static_cast<std::size_t>(std::max(reply.length, 0)),
-                                            static_cast<std::size_t>(length), reply.text.size()});
+        const std::size_t count = given(reply, length);
         std::memcpy(callerBuffer, reply.text.data(), count);
         callerBuffer[count] = '\0';
     }
@@ -80,6 +131,8 @@ std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock,
     if (!markers.empty()) {
         if (findMarker(reply, markers, events)) {
             keepAtMost(room + markers.size());
+            reply.endedOnMarker = true;
+            forgetCarried(reply);
             return kReadComplete;
         }
         if (std::int64_t{reply.length} < std::int64_t{length} - static_cast<std::int64_t>(markers.size())) {
@@ -88,10 +141,12 @@ std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock,
         tracePlain(events, 4, "Buffer full, ", kAddingEom);
         // The reply ends where the buffer does, and the marker after it.
         keepAtMost(room);
+        carryEnd(reply, std::string_view(reply.text).substr(0, given(reply, length)), markers);
         reply.text.append(markers);
         return kReadComplete;
     }
 
+    forgetCarried(reply);
     tracePlain(events, 4, "No EOM", {});
     if (reply.length >= length) {
         tracePlain(events, 3, "Buffer full, ", kAddingEom);

@@ -46,10 +46,23 @@ inline constexpr std::int32_t kReplyCountLimit = 1 << 30;
 struct ReplyAccumulator {
     std::string text;          // the reply so far (cut after a found marker)
     std::int32_t length = 0;   // the filtered bytes received since the last Clear, up to kReplyCountLimit
+    bool endedOnMarker = false;   // the reply completed on one of its markers
+    // The end of the last reply that filled its buffer without a marker, and
+    // the markers it was read for: a marker begun there may end in the next
+    // reply read for the same markers. Kept by Clear, never given to a caller.
+    std::string carried;
+    std::string carriedMarkers;
 
     void Clear() {
         text.clear();
         length = 0;
+        endedOnMarker = false;
+    }
+    // A new connection: nothing of the old one's text counts.
+    void Forget() {
+        Clear();
+        carried.clear();
+        carriedMarkers.clear();
     }
 };
 
@@ -65,6 +78,17 @@ inline constexpr std::int32_t kReadPending = 1000;
 // marker cuts it to `length` bytes and appends the whole marker string;
 // neither changes `length`, nor what the caller was given: bytes of the block
 // after the marker are in the caller's buffer too.
+//
+// A marker cut in two by the end of a full buffer is found when the next
+// reply read for the same markers brings its rest: that reply completes just
+// after it (the caller, who was given the first part before, sees the rest
+// at the start of its buffer). So a caller that reads on through a long text
+// with a window of the last (longest marker - 1) bytes misses no marker, as
+// long as no receive brings more than its buffer has room for (the
+// transport's Read sees to that).
+//
+// While events.HidesHostText() the trace lines that carry the host's text
+// show kHiddenText instead.
 std::int32_t FrameReply(ReplyAccumulator& reply, std::string_view filteredBlock, char* callerBuffer,
                         std::int16_t length, std::string_view markers, TelnetEvents& events);
 

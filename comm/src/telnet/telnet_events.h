@@ -21,6 +21,10 @@ inline constexpr int kTraceEntry = 0;   // opens a nesting level
 inline constexpr int kTraceExit = 1;    // closes one
 inline constexpr int kTracePlain = 2;
 
+// What a trace line shows in place of the host's text while it is hidden
+// (the trace log's mask).
+inline constexpr std::string_view kHiddenText = "********";
+
 class TelnetEvents {
 public:
     virtual ~TelnetEvents() = default;
@@ -34,6 +38,9 @@ public:
     // The host's DO SUPPRESS-GA acknowledged our offer: no GA after messages
     // from now on.
     virtual void SetGoAheadSuppressed() = 0;
+    // Whether the host's text is login data just now (it may echo the
+    // password): trace lines then show kHiddenText in its place.
+    virtual bool HidesHostText() const { return false; }
 };
 
 }  // namespace plover

@@ -22,8 +22,9 @@
 // it holds 4 KB or its first line is 100 ms old, on Flush() and when the log
 // is destroyed. The file stays open between batches (CTraceFile).
 //
-// A secret (the host password, SetSecret) is written as kMask wherever it
-// appears in a line or a raw dump until ForgetSecret.
+// Lines and raw dumps are written as they are given: nothing in them is
+// matched or replaced. A caller that holds login data (the host password, the
+// host's text during the login) writes kMask in its place.
 //
 // Rules: text that comes from the host or from a message must go through
 // LineText, never as Line's format. Single user-interface thread; nothing is
@@ -56,6 +57,7 @@ public:
     static constexpr std::size_t kMaxNesting = 16;
     // "Max Trace Size" in megabytes when it is missing or below 1.
     static constexpr int kDefaultMaxSizeMb = 50;
+    // What a caller writes in place of login data.
     static constexpr const char* kMask = "********";
 
     // Directory := the current directory; mode, verbosity and the size limit
@@ -85,12 +87,6 @@ public:
     // Writes what is gathered now, with the count of a held run of lines.
     void Flush();
 
-    // Written as kMask from now on. An empty secret masks nothing. The copy
-    // kept here is wiped by ForgetSecret, by the next SetSecret and when the
-    // log is destroyed.
-    void SetSecret(std::string_view secret);
-    void ForgetSecret();
-
     // The station; names the file.
     void SetFileName(std::string name);
     // Taken as given: 1 and 2 choose the line kinds written, any other value
@@ -116,7 +112,6 @@ private:
     void batchDone(bool entry);
     void flushAtNextRound();
     void writeBatch();
-    void mask(std::string& text) const;
 
     std::string fileName_;
     int mode_ = 0;
@@ -138,7 +133,6 @@ private:
     int wakeFd_ = -1;                      // watched by the message loop while a batch waits
     bool loopWatching_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
-    std::string secret_;
     pid_t owner_;                          // a forked child writes nothing it inherited
 };
 
