@@ -313,6 +313,9 @@ void CTelnetComm::DiscardUnreadInput() {
         dropped += static_cast<std::size_t>(n);
     }
     m_pSocket->m_bDataReady = false;
+    // A marker begun at the end of an earlier reply's full buffer belongs to
+    // what was just dropped.
+    m_reply.Forget();
     if (dropped > 0)
         Trace().Line(2, support::CTraceLog::kPlain, "Dropped %zu bytes the host sent that no read took", dropped);
 }
