@@ -7,6 +7,7 @@
 
 #include "platform/clock.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -108,6 +109,61 @@ TEST_F(HostSession, ATalkativeHostIsReadUntilEachPromptAndMarker) {
             EXPECT_EQ(host.closes, 1);
         }
     }
+}
+
+// Marten's own trace of a login at full verbosity, with a host that echoes
+// the password in pieces: every line is as it is with another password of
+// the same length, and no file of the workstation holds six characters of
+// the password in a row.
+TEST_F(HostSession, TheLoginLeavesThePasswordInNoTraceLineAndNoFile) {
+    namespace fs = std::filesystem;
+    ASSERT_TRUE(plat::writeProfileString(support::BankIniPath(), "Settings", "Host Logging", "2"));
+    ASSERT_TRUE(plat::writeProfileString(support::BankIniPath(), "Settings", "Verbosity", "4"));
+    // The trace as it would read with another password: times and counts aside.
+    const auto withoutDigits = [](std::string text) {
+        for (char& c : text)
+            if (c >= '0' && c <= '9') c = '#';
+        return text;
+    };
+    const auto logIn = [&](const std::string& password) {
+        engine.reset();
+        host.Reset();
+        SaveLogin("teller1", password, "ailed login^ogin incorrect");
+        Engine().Trace().LineText(1, support::CTraceLog::kPlain, "start");   // makes the file, whatever Open writes
+        const std::string path = Engine().Trace().FilePath();
+        fs::remove(path);
+        host.reads.push_back({"login: "});
+        host.reads.push_back({"Password: "});
+        std::string echo;
+        for (std::size_t at = 0; at < password.size(); at += 3) echo += password.substr(at, 3) + "\r\n";
+        host.reads.push_back({echo + " Last login: Open, teller, e and p\r\n$ ~E"});
+        EXPECT_EQ(Engine().Open(), 0);
+        Engine().Close();
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::pair<std::string, std::string> cases[] = {
+        {"p", "q"}, {"e", "x"}, {"Open", "Wxyz"}, {"Kq7#Open-Read+9z", "abcdefghijklmnop"},
+    };
+    for (const auto& [password, other] : cases) {
+        SCOPED_TRACE(password);
+        const std::string trace = logIn(password);
+        EXPECT_FALSE(trace.empty());
+        EXPECT_EQ(withoutDigits(trace), withoutDigits(logIn(other)));
+        if (password.size() < 6) continue;
+        (void)logIn(password);
+        for (const std::string& dir : {testing::Workstation().windowsDir, testing::Workstation().productDir})
+            for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+                if (!entry.is_regular_file()) continue;
+                std::ifstream in(entry.path(), std::ios::binary);
+                const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+                for (std::size_t at = 0; at + 6 <= password.size(); ++at)
+                    EXPECT_EQ(text.find(password.substr(at, 6)), std::string::npos)
+                        << entry.path() << ": " << password.substr(at, 6);
+            }
+    }
+    (void)plat::deleteProfileKey(support::BankIniPath(), "Settings", "Host Logging");
+    (void)plat::deleteProfileKey(support::BankIniPath(), "Settings", "Verbosity");
 }
 
 TEST_F(HostSession, MissingLoginDataAreAskedForBeforeTheLineIsOpened) {
