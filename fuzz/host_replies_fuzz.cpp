@@ -144,11 +144,15 @@ struct Bench {
         fs::create_directories(productDir);
         setenv("CORVID_WINDOWS_DIR", windows.c_str(), 1);
         setenv("CORVID_SECRET_KEY", (windows + "/secret.key").c_str(), 1);
+        // The product directory is the current one when the module starts,
+        // and the engine's trace directory the current one when it is made;
+        // libFuzzer's own paths are the caller's, so it is given back after.
+        const fs::path callers = fs::current_path();
         fs::current_path(productDir);
         plat::setClock(&clock);
+        if (!hostdb::BuildHostDb(CORVID_SOURCE_DIR "/data/host.sql", productDir + "/host.mdb", true)) std::abort();
         root = std::make_unique<marten::CHostModuleRoot>();
         root->App().StartEngine();
-        if (!hostdb::BuildHostDb(CORVID_SOURCE_DIR "/data/host.sql", support::HostDbPath(), true)) std::abort();
         marten::HostLoginData login;
         login.userId = "teller1";
         login.password = "s3cret-pw";
@@ -161,6 +165,7 @@ struct Bench {
         engine = std::make_unique<marten::CNativeHost>(&comm, &callbacks, &passbook);
         engine->LoadHostDatabase();
         if (!engine->HostDatabaseReady()) std::abort();
+        fs::current_path(callers);
         // The last: a rejection shown to be read only (a passbook update's).
         for (const char* answer :
              {"press \"Cancel\"", "press \"Modify\"", "press \"Override\"", "close", "press \"Close\""}) {
