@@ -216,12 +216,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     bench.OnLine();
+    // The record as the teller application starts every transaction.
+    bench.engine->InitHost();
     marten::TranRecord& rec = bench.engine->Record();
     std::memcpy(rec.szCommandID, "01025", 6);
     std::memcpy(rec.szAccount, "0000001234567890", 16);
     std::memcpy(rec.szPbBalance, "000000010000", 12);
-    rec.nReentry = 0;
-    rec.nReversal = 0;
     bench.host.reads = replies;
     bench.host.given.clear();
     bench.host.sends = bench.host.closes = 0;

@@ -184,6 +184,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (backupsLinkOut) fs::create_directory_symlink(outside / "backups", target / "Dunlin");
 
     for (Entry& e : entries) {
+        // The backup directory that links out is already the target's "Dunlin".
+        if (backupsLinkOut && e.name == "Dunlin") e.inTarget = InTarget::Nothing;
         const fs::path m = media / e.name, t = target / e.name;
         switch (e.kind) {
         case Kind::File:
