@@ -48,7 +48,9 @@ std::int32_t CNativeHost::TellerSignOn(std::int32_t) {
 
 void CNativeHost::TellerSignOff() {
     if (bManualOffLine) Revive();
-    if (lStatus != kHostOk || !pRequest || !pReply) return;
+    // The 1 an invalid reply left is no reason to keep the teller signed on.
+    if (lStatus == kHostOffLine || !pRequest || !pReply) return;
+    lStatus = kHostOk;
     // An override chosen and never sent does not outlive the teller.
     chOverrideKind = 'N';
     pCurrentEntry = m_hostCodes.Special(SpecialEntry::SignOff);
@@ -63,7 +65,10 @@ void CNativeHost::TellerSignOff() {
 }
 
 void CNativeHost::PbUpdate() {
-    if (bManualOffLine || lStatus != kHostOk || !pRequest || !pReply) return;
+    // As a posting: only the host off-line keeps the update off the line,
+    // not the 1 an invalid reply left.
+    if (bManualOffLine || lStatus == kHostOffLine || !pRequest || !pReply) return;
+    lStatus = kHostOk;
     chOverrideKind = 'N';
     pCurrentEntry = m_hostCodes.Special(rec_.chPBType == 'S' ? SpecialEntry::PassbookUpdate
                                                              : SpecialEntry::CDPassbookUpdate);

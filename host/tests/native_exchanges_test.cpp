@@ -201,6 +201,28 @@ TEST_F(PassbookPrints, AHostThatNeverStopsPagingIsStoppedAtThePageLimit) {
     (void)plat::deleteProfileKey(support::BankIniPath(), "Settings", "Passbook Page Limit");
 }
 
+// An invalid reply leaves 1, not the host off-line: the teller's next
+// passbook update and sign-off still go to the host.
+TEST_F(Exchanges, AnInvalidReplyDoesNotKeepTheUpdateOrTheSignOffOffTheLine) {
+    RecordBoxes();
+    SignedOnTeller();
+    std::memcpy(Engine().Record().szCommandID, "01025", 6);
+    std::memcpy(Engine().Record().szAccount, "0000001234567890", 16);
+    host.reads.push_back({Reply('X', "what is this~E")});
+    ASSERT_EQ(Engine().Post(), 1);
+    host.sent.clear();
+    host.reads.push_back({PassbookPage('L', {"D01111201910000001250 "})});
+    Engine().PbUpdate();
+    EXPECT_EQ(host.codes(), std::vector<std::string>{"1500"});
+    EXPECT_EQ(printed.finishes, 1);
+    host.sent.clear();
+    host.reads.push_back({Reply('A', "0000000000 hhmmssLSignoff Complete ~E")});
+    Engine().TellerSignOff();
+    EXPECT_EQ(host.codes(), (std::vector<std::string>{"0002", "0003"}));
+    EXPECT_EQ(host.closes, 1);
+    std::filesystem::remove(Engine().Trace().Directory() + "/trandump.txt");
+}
+
 TEST_F(Exchanges, APassbookOtherThanSavingsUsesTheCertificateUpdate) {
     SignedOnTeller();
     Engine().Record().chPBType = 'C';
