@@ -1,7 +1,11 @@
 // Setup's directory copy of 255 files of 1 MiB against cp of the same tree,
-// in turn in one run (A, B, A, B). Each copy goes into an empty target, so
-// neither backs anything up or asks; each iteration checks that both
-// targets hold all 255 files at their full size.
+// in turn in one run (A, B, C, A, B, C). Setup puts each file on the disk
+// before it takes the old one's name, so the yardstick is cp followed by
+// sync of the files it wrote and their directory; plain cp, which leaves
+// the files in the page cache, is timed too, to show what the disk costs.
+// Each copy goes into an empty target, so none backs anything up or asks;
+// each iteration checks that every target holds all 255 files at their full
+// size.
 #include "directory_copy.h"
 
 #include <benchmark/benchmark.h>
@@ -55,11 +59,13 @@ bool complete(const fs::path& dir) {
     return n == kFiles;
 }
 
-bool runCp(const fs::path& media, const fs::path& target) {
+bool runCp(const fs::path& media, const fs::path& target, bool synced) {
     const pid_t pid = fork();
     if (pid == 0) {
-        // cp -p keeps the times, as Setup's copy does.
-        const std::string command = "cp -p " + (media / "").string() + "* " + target.string();
+        // cp -p keeps the times, as Setup's copy does; sync with names
+        // syncs each file, then the directory.
+        std::string command = "cp -p " + (media / "").string() + "* " + target.string();
+        if (synced) command += " && sync " + (target / "").string() + "* && sync " + target.string();
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -71,31 +77,37 @@ bool runCp(const fs::path& media, const fs::path& target) {
 void BM_CopyDirectoryAgainstCp(benchmark::State& state) {
     static Media media;
     QuietSession session;
-    double setupSeconds = 0, cpSeconds = 0;
+    double setupSeconds = 0, syncedSeconds = 0, cpSeconds = 0;
     for (auto _ : state) {
-        const fs::path a = media.root / "a", b = media.root / "b";
-        fs::remove_all(a);
-        fs::remove_all(b);
-        fs::create_directories(a);
-        fs::create_directories(b);
+        const fs::path a = media.root / "a", b = media.root / "b", c = media.root / "c";
+        for (const fs::path& dir : {a, b, c}) {
+            fs::remove_all(dir);
+            fs::create_directories(dir);
+        }
         auto t0 = Clock::now();
         const setup::CopyOutcome outcome =
             setup::CopyDirectory((media.root / "media").string(), a.string() + "/", setup::CopyTarget::Server, session);
         auto t1 = Clock::now();
-        const bool cpDone = runCp(media.root / "media", b);
+        const bool syncedDone = runCp(media.root / "media", b, true);
         auto t2 = Clock::now();
-        if (outcome != setup::CopyOutcome::Done || !complete(a) || !cpDone || !complete(b)) {
+        const bool cpDone = runCp(media.root / "media", c, false);
+        auto t3 = Clock::now();
+        if (outcome != setup::CopyOutcome::Done || !complete(a) || !syncedDone || !complete(b) || !cpDone ||
+            !complete(c)) {
             state.SkipWithError("a copy is not complete");
             return;
         }
         setupSeconds += std::chrono::duration<double>(t1 - t0).count();
-        cpSeconds += std::chrono::duration<double>(t2 - t1).count();
+        syncedSeconds += std::chrono::duration<double>(t2 - t1).count();
+        cpSeconds += std::chrono::duration<double>(t3 - t2).count();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["setup_ms"] = setupSeconds / runs * 1e3;
+    state.counters["cp_sync_ms"] = syncedSeconds / runs * 1e3;
     state.counters["cp_ms"] = cpSeconds / runs * 1e3;
-    state.counters["ratio"] = setupSeconds / cpSeconds;
+    state.counters["ratio"] = setupSeconds / syncedSeconds;
+    state.counters["ratio_to_plain_cp"] = setupSeconds / cpSeconds;
 }
 BENCHMARK(BM_CopyDirectoryAgainstCp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
