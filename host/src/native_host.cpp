@@ -105,11 +105,15 @@ void CNativeHost::BuildRequest() {
 void CNativeHost::LoadHostDatabase() {
     pPassbook = pModulePassbook;
     bHostDatabaseReady = true;
-    const HostCodeLoad load = LoadHostCodes(support::HostDbPath(), InstallationSetting(), m_hostCodes);
+    const std::string path = support::HostDbPath();
+    const HostCodeLoad load = LoadHostCodes(path, InstallationSetting(), m_hostCodes);
     if (!load.ok()) {
         // What was read before the error stays; the host stays off-line.
         m_trace.LineText(1, support::CTraceLog::kPlain, load.detail);
-        plat::messageBox({load.Message(), "Marten", plat::MessageIcon::Stop});
+        // Under the message the help desk knows, the file it is about: the
+        // product directory is the workstation's own.
+        plat::messageBox({std::string(load.Message()) + "\n\n" + support::PrintableName(path), "Marten",
+                          plat::MessageIcon::Stop});
         bHostDatabaseReady = false;
     }
     if (pComm) {

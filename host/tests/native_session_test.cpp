@@ -198,7 +198,8 @@ TEST_F(HostSession, WithoutTheHostDatabaseTheHostIsNeverContacted) {
     EXPECT_EQ(Engine().Revive(), -2);
     EXPECT_TRUE(host.opened.empty());
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].text.find("host.mdb could not be found"), std::string::npos);
+    // The message as it always read, then where the file was looked for.
+    EXPECT_EQ(boxes[0].text, std::string(kHostDbNotFoundMessage) + "\n\n" + support::HostDbPath());
     // The legends go to the transport all the same.
     engine.reset();
     host.legends.clear();
@@ -247,7 +248,7 @@ TEST_F(HostSession, AnUnsoundHostDatabaseKeepsTheHostOffLine) {
         engine.LoadHostDatabase();
         EXPECT_FALSE(engine.HostDatabaseReady());
         ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_EQ(boxes[0].text, kHostDbInvalidMessage);
+        EXPECT_EQ(boxes[0].text, std::string(kHostDbInvalidMessage) + "\n\n" + support::HostDbPath());
         LogsIn();
         EXPECT_EQ(engine.Open(), -2);
         EXPECT_EQ(engine.Revive(), -2);
