@@ -43,9 +43,10 @@ protected:
 
     // Runs the calls through tellerctl on this test's workstation; its
     // standard output (one JSON line a call).
-    std::string tellerctl(std::uint16_t port, const std::string& password, const std::string& calls) {
+    std::string tellerctl(std::uint16_t port, const std::string& user, const std::string& password,
+                          const std::string& calls) {
         std::ofstream(dir_ / "windows/corvid.ini") << "[Settings]\nCorvid Path=" << (dir_ / "product").string()
-                                                   << "\nSimulation=0\nHostID=" << kUser << "\nPwd=" << password
+                                                   << "\nSimulation=0\nHostID=" << user << "\nPwd=" << password
                                                    << "\n";
         std::ofstream(dir_ / "windows/PLOVER.INI") << "[Comm Transport]\nHost Name=127.0.0.1:" << port << "\n";
         std::ofstream(dir_ / "calls.txt") << calls;
@@ -67,11 +68,11 @@ protected:
 
 TEST_F(MartenOverRealTelnetd, LogsInAsARealUserAndSignsATellerOn) {
     TestUser user;
-    if (user.foreign()) GTEST_SKIP() << "a user named hostuser exists and is not this test's; left alone";
+    if (user.foreign()) GTEST_SKIP() << "a user named " << user.name() << " exists and is not this test's; left alone";
     ASSERT_TRUE(user.ok()) << user.problem();
     TelnetServer server(std::string(kInetutils) + " -h");
     ASSERT_TRUE(server.alive()) << "socat with inetutils telnetd did not start";
-    const std::string out = tellerctl(server.port(), user.password(),
+    const std::string out = tellerctl(server.port(), user.name(), user.password(),
                                       "Open\nSetTellerID \"0042\"\nSetJnlSequence \"0001\"\nTellerSignOn 42\n");
     EXPECT_NE(out.find(R"({"member":"Open","dispid":7,"result":0})"), std::string::npos) << out;
     EXPECT_NE(out.find(R"({"member":"TellerSignOn","dispid":13,"result":0})"), std::string::npos) << out;
@@ -80,11 +81,11 @@ TEST_F(MartenOverRealTelnetd, LogsInAsARealUserAndSignsATellerOn) {
 
 TEST_F(MartenOverRealTelnetd, AWrongPasswordIsRefusedWithTheLoginFailedMessage) {
     TestUser user;
-    if (user.foreign()) GTEST_SKIP() << "a user named hostuser exists and is not this test's; left alone";
+    if (user.foreign()) GTEST_SKIP() << "a user named " << user.name() << " exists and is not this test's; left alone";
     ASSERT_TRUE(user.ok()) << user.problem();
     TelnetServer server(std::string(kInetutils) + " -h");
     ASSERT_TRUE(server.alive());
-    const std::string out = tellerctl(server.port(), "not-the-password", "Open\n");
+    const std::string out = tellerctl(server.port(), user.name(), "not-the-password", "Open\n");
     EXPECT_NE(out.find(R"({"member":"Open","dispid":7,"result":-2})"), std::string::npos) << out;
     EXPECT_NE(fileText(dir_ / "transcript.jsonl").find("Couldn't log in to host operating system."), std::string::npos);
     EXPECT_EQ(user.requests(), "");

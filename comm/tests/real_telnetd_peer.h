@@ -12,7 +12,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,12 +22,18 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace telnetd_peer {
 
 namespace fs = std::filesystem;
 
-inline constexpr const char* kUser = "hostuser";
+// The test user's name is its process's own ("corvid" and the process ID),
+// so two checkouts testing on one machine never share a user. One left by a
+// run that was killed (its process gone) is removed by the next run.
+inline constexpr const char* kUserPrefix = "corvid";
+inline std::string testUserName() { return kUserPrefix + std::to_string(getpid()); }
+inline constexpr const char* kLoginShellName = "hostsim-shell";
 inline constexpr const char* kInetutils = "/usr/sbin/telnetd";
 
 inline int run(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
@@ -70,6 +78,24 @@ inline fs::path makeTempDir(const std::string& prefix, mode_t mode) {
     return pattern;
 }
 
+// Test users of earlier runs whose process has ended: a name of the prefix
+// and a number, with the tests' login shell. Anyone else's user is left alone.
+inline void removeStaleTestUsers() {
+    std::vector<std::string> stale;
+    setpwent();
+    while (const passwd* p = getpwent()) {
+        const std::string name = p->pw_name;
+        if (name.rfind(kUserPrefix, 0) != 0 || name.size() == std::strlen(kUserPrefix)) continue;
+        const std::string digits = name.substr(std::strlen(kUserPrefix));
+        if (digits.find_first_not_of("0123456789") != std::string::npos || digits.size() > 9) continue;
+        if (std::string(p->pw_shell).find(kLoginShellName) == std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(digits));
+        if (pid != getpid() && kill(pid, 0) != 0 && errno == ESRCH) stale.push_back(name);
+    }
+    endpwent();
+    for (const std::string& name : stale) run("userdel -r " + name);
+}
+
 // The test user, its login shell and the request log; removed at the end.
 //
 // The login shell runs as the test user, who may not be able to reach the
@@ -79,7 +105,7 @@ inline fs::path makeTempDir(const std::string& prefix, mode_t mode) {
 // libraries), its rules and the shell script.
 class TestUser {
 public:
-    TestUser() : dir_(makeTempDir("corvid-telnetd", 0755)), password_(randomPassword()) {
+    TestUser() : dir_(makeTempDir("corvid-telnetd", 0755)), name_(testUserName()), password_(randomPassword()) {
         if (dir_.empty()) {
             problem_ = "could not make a directory under /tmp";
             return;
@@ -90,7 +116,7 @@ public:
             return;
         }
         const fs::path hostsim = dir_ / "hostsim", rules = dir_ / "rules.txt";
-        shell_ = dir_ / "hostsim-shell";
+        shell_ = dir_ / kLoginShellName;
         log_ = dir_ / "requests.log";
         std::error_code ec;
         fs::copy_file(CORVID_HOSTSIM, hostsim, ec);
@@ -107,35 +133,38 @@ public:
         chmod(hostsim.c_str(), 0755);
         chmod(shell_.c_str(), 0755);
         chmod(rules.c_str(), 0644);
-        // A user of that name that is not ours is left alone.
-        if (const passwd* existing = getpwnam(kUser)) {
-            if (std::string(existing->pw_shell).find("hostsim-shell") == std::string::npos) {
+        removeStaleTestUsers();
+        // A user of that name that is not ours is left alone; one that is
+        // (a process of an earlier run had this ID) goes.
+        if (const passwd* existing = getpwnam(name_.c_str())) {
+            if (std::string(existing->pw_shell).find(kLoginShellName) == std::string::npos) {
                 foreign_ = true;
                 return;
             }
-            run(std::string("userdel -r ") + kUser);
+            run("userdel -r " + name_);
         }
-        created_ = run(std::string("useradd -m -s ") + shell_.string() + " " + kUser) == 0;
-        if (!created_ || run("echo '" + std::string(kUser) + ":" + password_ + "' | chpasswd") != 0) {
+        created_ = run("useradd -m -s " + shell_.string() + " " + name_) == 0;
+        if (!created_ || run("echo '" + name_ + ":" + password_ + "' | chpasswd") != 0) {
             problem_ = "could not create the test user";
             return;
         }
-        run(std::string("su -s /bin/sh -c 'touch ~/.hushlogin' ") + kUser);   // no motd after the password
-        run("chown " + std::string(kUser) + " " + log_.string());
+        run("su -s /bin/sh -c 'touch ~/.hushlogin' " + name_);   // no motd after the password
+        run("chown " + name_ + " " + log_.string());
         // Said here, the reason is plain; past the login it is only a silence.
-        if (run("su -s /bin/sh -c '" + hostsim.string() + " --check --rules " + rules.string() + "' " + kUser) != 0) {
+        if (run("su -s /bin/sh -c '" + hostsim.string() + " --check --rules " + rules.string() + "' " + name_) != 0) {
             problem_ = "the test user cannot run " + hostsim.string();
             return;
         }
         ok_ = true;
     }
     ~TestUser() {
-        if (created_) run(std::string("userdel -r ") + kUser);
+        if (created_) run("userdel -r " + name_);
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
     }
     bool ok() const { return ok_; }
     bool foreign() const { return foreign_; }
+    const std::string& name() const { return name_; }
     const std::string& problem() const { return problem_; }
     const std::string& password() const { return password_; }
     std::string requests() const {
@@ -147,7 +176,7 @@ public:
 
 private:
     fs::path dir_, shell_, log_;
-    std::string password_, problem_;
+    std::string name_, password_, problem_;
     bool ok_ = false;
     bool created_ = false;
     bool foreign_ = false;

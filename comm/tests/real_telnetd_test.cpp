@@ -78,7 +78,7 @@ protected:
         std::int16_t notify = 1;
         ASSERT_EQ(t.Open("", "", &notify, nullptr), kCommDone);
         ASSERT_NE(readUntil(t, "ogin:"), "") << "no login prompt";
-        send(t, kUser);
+        send(t, user.name());
         ASSERT_NE(readUntil(t, "assword:"), "") << "no password prompt";
         send(t, user.password());
         std::string greeting = readUntil(t, "~E");
@@ -102,16 +102,44 @@ protected:
 
 TEST_F(RealTelnetd, InetutilsTelnetdNegotiatesLogsInAndExchanges) {
     TestUser user;
-    if (user.foreign()) GTEST_SKIP() << "a user named hostuser exists and is not this test's; left alone";
+    if (user.foreign()) GTEST_SKIP() << "a user named " << user.name() << " exists and is not this test's; left alone";
     ASSERT_TRUE(user.ok()) << user.problem();
     TelnetServer server(std::string(kInetutils) + " -h");
     ASSERT_TRUE(server.alive()) << "socat with inetutils telnetd did not start";
     loginAndExchange(server.port(), user);
 }
 
+// A run killed before its end leaves its user; the next run removes it,
+// and only it: a user of the same shape whose process lives, or whose shell
+// is not the tests', stays.
+TEST_F(RealTelnetd, TheTestUserOfARunThatEndedIsRemovedByTheNext) {
+    // Process IDs above the system's largest are never alive.
+    const std::string ended = std::string(kUserPrefix) + "999999999", mine = testUserName() + "0";
+    const std::string living = std::string(kUserPrefix) + "1";   // init's ID
+    struct Case {
+        std::string name, shell;
+        bool stays;
+    };
+    const Case cases[] = {
+        {ended, "/tmp/x/" + std::string(kLoginShellName), false},
+        {living, "/tmp/x/" + std::string(kLoginShellName), true},
+        {mine.substr(0, 6) + "999999998", "/bin/sh", true},
+    };
+    for (const Case& c : cases) ASSERT_EQ(run("useradd -M -s " + c.shell + " " + c.name), 0) << c.name;
+    {
+        TestUser user;
+        EXPECT_TRUE(user.ok()) << user.problem();
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(getpwnam(c.name.c_str()) != nullptr, c.stays) << c.name;
+        run("userdel " + c.name);
+    }
+    EXPECT_EQ(getpwnam(testUserName().c_str()), nullptr);   // this run's own is gone with it
+}
+
 TEST_F(RealTelnetd, AWrongPasswordIsRefused) {
     TestUser user;
-    if (user.foreign()) GTEST_SKIP() << "a user named hostuser exists and is not this test's; left alone";
+    if (user.foreign()) GTEST_SKIP() << "a user named " << user.name() << " exists and is not this test's; left alone";
     ASSERT_TRUE(user.ok()) << user.problem();
     TelnetServer server(std::string(kInetutils) + " -h");
     ASSERT_TRUE(server.alive());
@@ -120,7 +148,7 @@ TEST_F(RealTelnetd, AWrongPasswordIsRefused) {
     std::int16_t notify = 1;
     ASSERT_EQ(t.Open("", "", &notify, nullptr), kCommDone);
     ASSERT_NE(readUntil(t, "ogin:"), "");
-    send(t, kUser);
+    send(t, user.name());
     ASSERT_NE(readUntil(t, "assword:"), "");
     send(t, "not-the-password");
     std::string answer = readUntil(t, "ogin incorrect", std::chrono::seconds(15));
@@ -132,7 +160,7 @@ TEST_F(RealTelnetd, NetkitTelnetdNegotiatesLogsInAndExchanges) {
     if (!fs::exists(netkit)) GTEST_SKIP() << "netkit telnetd was not fetched (./run.sh test fetches it)";
     if (!onPath("openssl")) GTEST_SKIP() << "openssl is not installed";
     TestUser user;
-    if (user.foreign()) GTEST_SKIP() << "a user named hostuser exists and is not this test's; left alone";
+    if (user.foreign()) GTEST_SKIP() << "a user named " << user.name() << " exists and is not this test's; left alone";
     ASSERT_TRUE(user.ok()) << user.problem();
     // It wants a certificate even when told not to use TLS.
     const std::string cert = (windows_ / "telnetd.pem").string();
