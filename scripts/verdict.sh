@@ -12,6 +12,10 @@
 # a disabled one not at all; the phrase counts neither as passed.
 ctest_summary() {
   local label=$1 log=$2 testlog=${3:-}
+  if [ ! -r "$log" ]; then
+    echo "$label: no CTest output"
+    return 0
+  fi
   [ -n "$testlog" ] && [ -r "$testlog" ] || testlog=
   awk -v label="$label" -v testlog="$testlog" '
     function add(list, item) { return list == "" ? item : list ", " item }

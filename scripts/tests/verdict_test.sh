@@ -36,6 +36,8 @@ done
 expect "ctest_summary on the terminal's text" \
   "$(grep -v '^\[[A-Z_]*\] $' "$samples/one-failed.log" | ctest_summary default /dev/stdin)" \
   "default 1 passed, 1 failed (Suite.Two), 1 skipped (Real.A)"
+expect "ctest_summary when ctest wrote no log" \
+  "$(ctest_summary sanitize "$samples/missing.log")" "sanitize: no CTest output"
 expect "ctest_summary when ctest printed no summary" \
   "$(printf 'CMake Error: unknown preset\n' | ctest_summary sanitize /dev/stdin)" "sanitize: no CTest summary"
 
@@ -76,4 +78,4 @@ if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1
 fi
-echo "all $(( ${#ctest_cases[@]} + 2 + ${#fuzz_cases[@]} + ${#line_cases[@]} )) cases as expected"
+echo "all $(( ${#ctest_cases[@]} + 3 + ${#fuzz_cases[@]} + ${#line_cases[@]} )) cases as expected"
