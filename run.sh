@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # The project's one entry point.
 #
+# usage: ./run.sh COMMAND
+#
 #   ./run.sh test    install what is missing, build, run every test (also
 #                    under AddressSanitizer and UndefinedBehaviorSanitizer)
+#                    and each fuzz target briefly; ends with a verdict line:
+#                    what ran, what passed, what was skipped and why, and
+#                    what failed
 #   ./run.sh demo [--sim | --setup]
 #                    install what is missing, build what the demo runs, run a
 #                    teller session over Telnet to hostsim (--sim: without a host;
@@ -14,11 +19,27 @@
 #   ./run.sh build   install what is missing and build
 #   ./run.sh fresh   run demo and test on a pristine Debian 12 root (as root;
 #                    takes minutes; see docs/testing.md)
+#   ./run.sh help    print this usage (also --help, -h)
 #
 # On Debian 12 as root the missing packages are installed; as another user
-# the exact apt-get line is printed and the script stops.
+# the exact apt-get line is printed and the script stops. A command or option
+# not listed here is refused with this usage, before anything is installed or
+# built (exit status 2).
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# The usage is this file's opening comment, from its second line to the
+# first line that is not a comment: one text for the reader and for --help.
+usage() {
+  sed -n '2,/^[^#]/{/^#/s/^# \{0,1\}//p}' "${BASH_SOURCE[0]##*/}"
+}
+
+# usage_error MESSAGE: a bad command line, refused with the usage.
+usage_error() {
+  printf './run.sh: %s\n\n' "$1" >&2
+  usage >&2
+  exit 2
+}
 
 # Every Debian package the project needs, in one place.
 PACKAGES=(
@@ -95,9 +116,13 @@ fetch_test_peers() {
   [ -x "$TEST_PEERS_DIR/netkit/usr/sbin/in.telnetd" ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "Not root: the netkit telnetd peer is not fetched, and the three RealTelnetd tests (both real Telnet servers) will be skipped: they need root to add their test user." >&2
+    VERDICT_NOTE="netkit telnetd peer not fetched (not root)"
     return 0
   fi
-  fetch_netkit || echo "Could not fetch $NETKIT_PACKAGE; the netkit telnetd test will be skipped." >&2
+  if ! fetch_netkit; then
+    echo "Could not fetch $NETKIT_PACKAGE; the netkit telnetd test will be skipped." >&2
+    VERDICT_NOTE="netkit telnetd peer could not be fetched"
+  fi
 }
 
 # apt downloads as its sandbox user _apt, who cannot write into the build
@@ -136,10 +161,27 @@ build() {
 # to register it). The tests and benchmarks are left to ./run.sh test.
 DEMO_TARGETS=(tellerctl Marten Plover SiskinSvr hostsim sample_host_db)
 
+# run_tests PRESET: runs the preset's tests and records what CTest's summary
+# says for the verdict. ctest also writes what it prints to a log of its own
+# in the build tree (-O), so the terminal sees its output unchanged.
 run_tests() {
-  local preset=$1
+  local preset=$1 dir status=0
+  dir=$(preset_binary_dir "$preset")
   echo "== tests ($preset) =="
-  ctest --preset "$preset" -j"$(nproc)"
+  rm -f "$dir/ctest-output.log"
+  ctest --preset "$preset" -j"$(nproc)" -O "$dir/ctest-output.log" || status=$?
+  verdict_record "$preset" \
+    "$(ctest_summary "$preset" "$dir/ctest-output.log" "$dir/Testing/Temporary/LastTest.log")"
+  return "$status"
+}
+
+# The build tree of a preset, as CMakePresets.json names it.
+preset_binary_dir() {
+  case "$1" in
+    default) echo build ;;
+    sanitize) echo build-sanitize ;;
+    *) echo "no build tree known for preset $1" >&2; return 1 ;;
+  esac
 }
 
 demo() {
@@ -173,17 +215,50 @@ demo() {
 . scripts/demo.sh
 # shellcheck source=scripts/setup_demo.sh
 . scripts/setup_demo.sh
+# shellcheck source=scripts/verdict.sh
+. scripts/verdict.sh
 
-command=${1:-}
+# The command line is checked whole before anything is installed or built.
+[ $# -gt 0 ] || { usage >&2; exit 2; }
+command=$1
+case "$command" in
+  help|--help|-h)
+    usage
+    exit 0
+    ;;
+  test|bench|build|fresh)
+    [ $# -eq 1 ] || usage_error "$(printf '%s takes no options: %q' "$command" "$2")"
+    ;;
+  demo)
+    [ $# -le 2 ] || usage_error "$(printf 'demo takes one option at most: %q' "$3")"
+    case "${2---sim}" in
+      --sim|--setup) ;;
+      *) usage_error "$(printf 'unknown demo option %q' "$2")" ;;
+    esac
+    ;;
+  fuzz)
+    [ $# -le 2 ] || usage_error "$(printf 'fuzz takes one number of seconds at most: %q' "$3")"
+    case "${2-60}" in
+      ''|*[!0-9]*) usage_error "$(printf 'fuzz: SECONDS is a whole number, not %q' "$2")" ;;
+    esac
+    ;;
+  *)
+    usage_error "$(printf 'unknown command %q' "$command")"
+    ;;
+esac
+
 case "$command" in
   test)
     install_missing
     fetch_test_peers
-    build default
-    run_tests default
-    build sanitize
-    run_tests sanitize
-    fuzz "$FUZZ_TEST_SECONDS"
+    # The verdict line closes the run however it ends; set -e ends it at the
+    # first step that fails, as before.
+    trap 'verdict_line $?' EXIT
+    VERDICT_STAGE="default build"; build default
+    VERDICT_STAGE="default tests"; run_tests default
+    VERDICT_STAGE="sanitize build"; build sanitize
+    VERDICT_STAGE="sanitize tests"; run_tests sanitize
+    VERDICT_STAGE="fuzz build"; fuzz "$FUZZ_TEST_SECONDS"
     ;;
   demo)
     install_missing
@@ -201,12 +276,8 @@ case "$command" in
     for b in build/bin/*_bench; do echo "== $b =="; "$b"; done
     ;;
   fuzz)
-    seconds=${2:-60}
-    case "$seconds" in
-      ''|*[!0-9]*) echo "usage: ./run.sh fuzz [SECONDS]" >&2; exit 2 ;;
-    esac
     install_missing
-    fuzz "$seconds"
+    fuzz "${2:-60}"
     ;;
   build)
     install_missing
@@ -219,9 +290,5 @@ case "$command" in
       CORVID_FRESH_NAMESPACE=1 exec unshare --mount --propagation private -- "$PWD/run.sh" fresh
     fi
     fresh
-    ;;
-  *)
-    echo "usage: ./run.sh test | demo | bench | build | fresh | fuzz [SECONDS]" >&2
-    exit 2
     ;;
 esac

@@ -1,5 +1,5 @@
 # Sourced by run.sh: the fuzz targets' run. Uses run.sh's build() and
-# FUZZ_DIR.
+# FUZZ_DIR, and records its result for the verdict (scripts/verdict.sh).
 
 # Runs every fuzz target in build-fuzz/bin for $1 seconds each, all at once
 # (each is one process). Each starts from the seeds in fuzz/corpus/<name>,
@@ -30,14 +30,16 @@ run_fuzzers() {
   shopt -u nullglob
   if [ ${#names[@]} -eq 0 ]; then
     echo "no fuzz targets in $FUZZ_DIR/bin" >&2
+    verdict_record fuzz "$(fuzz_summary 0)"
     return 1
   fi
   local i failed=0 runs rate reproducer result
+  local -a found=()
   printf '%-18s %12s %14s  %s\n' target "exec/s" runs result
   for i in "${!names[@]}"; do
     name=${names[$i]}
     log=$FUZZ_DIR/logs/$name.log
-    if wait "${pids[$i]}"; then result=ok; else result=FINDING; failed=1; fi
+    if wait "${pids[$i]}"; then result=ok; else result=FINDING; failed=1; found+=("$name"); fi
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
     rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log" | tail -1)
     printf '%-18s %12s %14s  %s\n' "$name" "${rate:-?}" "${runs:-?}" "$result"
@@ -48,6 +50,7 @@ run_fuzzers() {
       echo "    replay: $FUZZ_DIR/bin/${name}_fuzz ${reproducer:-}"
     fi
   done
+  verdict_record fuzz "$(fuzz_summary "${#names[@]}" "${found[@]}")"
   return $failed
 }
 
