@@ -27,14 +27,17 @@ TEST_F(SetupProgram, ItsCommandLineAndAWayToAnswerItsWindows) {
         {"an unknown argument", "--frobnicate", {}, 2, {}, {"Setup: unknown argument \"--frobnicate\"", "Usage: Setup"},
          true, false},
         {"a second argument", "--help extra", {}, 2, {}, {"unknown argument \"extra\"", "Usage: Setup"}, true, false},
-        {"an argument's control characters", "\"$(printf '\\033[2J')\"", {}, 2, {}, {"unknown argument \"\\x1b[2J\""}, true, false},
+        {"an argument's control characters", "\"$(printf '\\033[2J')\"", {}, 2, {}, {"unknown argument \"\\x1b[2J\""},
+         true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const SetupRun r = runWithoutATerminal(c.arguments, c.extra);
         EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
-        for (const std::string& piece : c.inOut) EXPECT_NE(r.out.find(piece), std::string::npos) << piece << " in:\n" << r.out;
-        for (const std::string& piece : c.inErr) EXPECT_NE(r.err.find(piece), std::string::npos) << piece << " in:\n" << r.err;
+        for (const std::string& piece : c.inOut)
+            EXPECT_NE(r.out.find(piece), std::string::npos) << piece << " in:\n" << r.out;
+        for (const std::string& piece : c.inErr)
+            EXPECT_NE(r.err.find(piece), std::string::npos) << piece << " in:\n" << r.err;
         EXPECT_EQ(r.out.empty(), c.outEmpty) << r.out;
         EXPECT_EQ(r.err.empty(), c.errEmpty) << r.err;
         EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << r.err;
