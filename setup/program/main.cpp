@@ -71,7 +71,7 @@ constexpr const char* kUsage =
 
 // Nothing could answer a window: a dialog without a rule waits for ever.
 constexpr const char* kNoWayToAnswer =
-    "Setup: nothing can answer its windows: standard input and standard error are not a terminal, "
+    "Setup: nothing can answer its windows: standard input or standard error is not a terminal, "
     "and CORVID_UI_SCRIPT names no UI script. Run it at a terminal, or set CORVID_UI_SCRIPT to a UI "
     "script that answers its windows (see docs/tools/setup.md and docs/ui-scripts.md, or Setup --help).\n";
 
