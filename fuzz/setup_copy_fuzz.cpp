@@ -65,7 +65,7 @@ public:
     int errors = 0;
     void SetStatus(const std::string&) override {}
     bool AskCopyAnyway(const std::string&) override { return copyAnyway; }
-    setup::ErrorAction ReportError(int) override {
+    setup::ErrorAction ReportError(int, const std::string&) override {
         ++errors;
         return setup::ErrorAction::Ignore;
     }

@@ -2,11 +2,13 @@
 // current directory) to the workstation's Windows and System directories and
 // to the product's directory on the branch's file server.
 //
-// It reads no arguments. The desktop settings drive a session without a
-// person (CORVID_UI_SCRIPT, CORVID_TRANSCRIPT, CORVID_SNAPSHOT_DIR); at a
-// terminal without a UI script, the lines typed are the actions for the
-// window on top, and the status line is echoed as it changes. What it did
-// to the disk goes to standard output, one line a file, its paths escaped.
+// Its only arguments are --help and --version. The desktop settings drive a
+// session without a person (CORVID_UI_SCRIPT, CORVID_TRANSCRIPT,
+// CORVID_SNAPSHOT_DIR); at a terminal without a UI script, the lines typed
+// are the actions for the window on top, and the status line is echoed as it
+// changes. With neither, nothing could answer its windows: it says so and
+// ends rather than wait. What it did to the disk goes to standard output, one
+// line a file, its paths escaped.
 #include "copy_procedure.h"
 #include "drive_list.h"
 #include "frm_main.h"
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -42,10 +45,60 @@ public:
     }
 };
 
+constexpr const char* kUsage =
+    "Usage: Setup [--help | --version]\n"
+    "\n"
+    "Copies the product's files from the installation media (the current\n"
+    "directory) to the workstation's Windows and Windows System directories and\n"
+    "to the product's directory on the branch's file server, saving each file it\n"
+    "replaces in the target's Dunlin directory. What it did to the disk goes to\n"
+    "standard output, one line a file.\n"
+    "\n"
+    "Its windows are answered by a person at a terminal, or by a UI script:\n"
+    "  at a terminal    (standard input and standard error), each line typed is\n"
+    "                   an action for the window on top: press \"Copy Corvid Files\",\n"
+    "                   type \"/srv/corvid/\", select \"srv\", key Enter, close\n"
+    "  CORVID_UI_SCRIPT     a UI script whose rules answer the windows\n"
+    "  CORVID_TRANSCRIPT    a file for what the windows showed (JSON lines)\n"
+    "  CORVID_SNAPSHOT_DIR  a directory for a picture of each window\n"
+    "  CORVID_WINDOWS_DIR, CORVID_SYSTEM_DIR  the two workstation directories\n"
+    "\n"
+    "Exit status: 0 after a copy finished, 1 when nothing was copied to the\n"
+    "server, 2 when it cannot start (a bad argument, a desktop setting that\n"
+    "cannot be used, or neither a terminal nor a UI script).\n"
+    "\n"
+    "See docs/tools/setup.md and docs/ui-scripts.md.\n";
+
+// Nothing could answer a window: a dialog without a rule waits for ever.
+constexpr const char* kNoWayToAnswer =
+    "Setup: nothing can answer its windows: standard input or standard error is not a terminal, "
+    "and CORVID_UI_SCRIPT names no UI script. Run it at a terminal, or set CORVID_UI_SCRIPT to a UI "
+    "script that answers its windows (see docs/tools/setup.md and docs/ui-scripts.md, or Setup --help).\n";
+
 }  // namespace
 
-int main() {
-    auto resources = plat::openDesktopResources(plat::desktopSettingsFromEnvironment());
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+            std::printf("Setup %s\n", CORVID_PRODUCT_VERSION);
+            return 0;
+        }
+        // The argument is anyone's bytes: shown escaped, as the record shows names.
+        const bool firstKnown = std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "--version") == 0;
+        const char* unknown = firstKnown ? argv[2] : argv[1];
+        std::fprintf(stderr, "Setup: unknown argument \"%s\"\n\n%s", setup::RecordText(unknown).c_str(), kUsage);
+        return 2;
+    }
+    const plat::DesktopSettings settings = plat::desktopSettingsFromEnvironment();
+    if (settings.uiScript.empty() && !(isatty(0) && isatty(2))) {
+        std::fputs(kNoWayToAnswer, stderr);
+        return 2;
+    }
+    auto resources = plat::openDesktopResources(settings);
     if (!resources) {
         std::fprintf(stderr, "Setup: %s\n", resources.error().message.c_str());
         return 2;

@@ -34,12 +34,15 @@ std::string upper(std::string s) {
 
 enum class Step { Done, Ignored, Aborted };
 
-// Runs op until it succeeds or the technician gives up on it.
-Step attempt(CopySession& session, const std::function<int()>& op) {
+// Runs op until it succeeds or the technician gives up on it. The error box
+// names the path the step is about; a step on two files sets `about` to the
+// one it failed on.
+Step attempt(CopySession& session, const std::string& path, const std::function<int(std::string& about)>& op) {
     for (;;) {
-        const int err = op();
+        std::string about = path;
+        const int err = op(about);
         if (err == 0) return Step::Done;
-        switch (session.ReportError(RunTimeErrorOfErrno(err, err == ENOENT))) {
+        switch (session.ReportError(RunTimeErrorOfErrno(err, err == ENOENT), about)) {
         case ErrorAction::Retry: continue;
         case ErrorAction::Ignore: return Step::Ignored;
         default: return Step::Aborted;
@@ -77,12 +80,24 @@ int testExists(const std::string& path, bool& exists) {
     return errno == ENOENT ? 0 : errno;
 }
 
-int testNewer(const std::string& target, const std::string& source, bool& newer) {
+int testNewer(const std::string& target, const std::string& source, bool& newer, std::string& about) {
     struct stat t {}, s {};
-    if (::stat(target.c_str(), &t) != 0 || ::stat(source.c_str(), &s) != 0) return errno;
+    if (::stat(target.c_str(), &t) != 0) return errno;
+    if (::stat(source.c_str(), &s) != 0) {
+        about = source;
+        return errno;
+    }
     newer = t.st_mtim.tv_sec > s.st_mtim.tv_sec ||
             (t.st_mtim.tv_sec == s.st_mtim.tv_sec && t.st_mtim.tv_nsec > s.st_mtim.tv_nsec);
     return 0;
+}
+
+// A copy for a step: `about` becomes the file it failed on.
+int copyNaming(const std::string& source, const std::string& target, std::string& about) {
+    CopySide side = CopySide::Target;
+    const int err = CopyFileSafely(source, target, &side);
+    if (err != 0) about = side == CopySide::Source ? source : target;
+    return err;
 }
 
 // A backup directory that is a symbolic link would put the backups wherever
@@ -181,11 +196,11 @@ CopyOutcome CopyDirectory(const std::string& source, const std::string& targetDi
     }
     std::vector<std::string> files;
     for (;;) {
-        const Step listed = attempt(session, [&] { return listFiles(source, files); });
+        const Step listed = attempt(session, source, [&](std::string&) { return listFiles(source, files); });
         if (listed == Step::Aborted) return CopyOutcome::Aborted;
         if (static_cast<int>(files.size()) <= kMaxListedFiles) break;
         // The list holds 255 names: the 256th is a program error.
-        const ErrorAction answer = session.ReportError(kSubscriptOutOfRange);
+        const ErrorAction answer = session.ReportError(kSubscriptOutOfRange, source);
         if (answer == ErrorAction::Retry) continue;
         if (answer != ErrorAction::Ignore) return CopyOutcome::Aborted;
         files.resize(kMaxListedFiles);
@@ -197,24 +212,25 @@ CopyOutcome CopyDirectory(const std::string& source, const std::string& targetDi
         if (upper(name) == "SETUP.EXE") continue;   // the media's own installer stays on the media
         const std::string from = source + "/" + name, to = target + name;
         bool exists = false;
-        Step step = attempt(session, [&] { return testExists(to, exists); });
+        Step step = attempt(session, to, [&](std::string&) { return testExists(to, exists); });
         if (step == Step::Aborted) return CopyOutcome::Aborted;
         if (step == Step::Ignored) exists = true;
         if (exists && alreadyTheMedias(to, from)) continue;
         if (exists) {
             const std::string backups = trimmed(target + "Dunlin");
-            if (attempt(session, [&] { return makeBackupDirectory(backups); }) == Step::Aborted)
+            if (attempt(session, backups, [&](std::string&) { return makeBackupDirectory(backups); }) ==
+                Step::Aborted)
                 return CopyOutcome::Aborted;
             // The backup comes first: even a file the technician keeps has a fresh one.
             const std::string backup = backups + "/" + name;
-            step = attempt(session, [&] {
+            step = attempt(session, backup, [&](std::string& about) {
                 if (const int err = refuseLinkedBackupDirectory(backups)) return err;
-                return CopyFileSafely(to, backup);
+                return copyNaming(to, backup, about);
             });
             if (step == Step::Aborted) return CopyOutcome::Aborted;
             if (step == Step::Done) session.Record("backed up " + RecordText(to) + " to " + RecordText(backup));
             bool newer = false;
-            step = attempt(session, [&] { return testNewer(to, from, newer); });
+            step = attempt(session, to, [&](std::string& about) { return testNewer(to, from, newer, about); });
             if (step == Step::Aborted) return CopyOutcome::Aborted;
             if (step == Step::Ignored) newer = true;
             if (newer && !session.AskCopyAnyway(NewerFileQuestion(name, kind))) {
@@ -223,7 +239,7 @@ CopyOutcome CopyDirectory(const std::string& source, const std::string& targetDi
             }
         }
         session.SetStatus(CopyingStatus(name, kind, i + 1, count));
-        step = attempt(session, [&] { return CopyFileSafely(from, to); });
+        step = attempt(session, to, [&](std::string& about) { return copyNaming(from, to, about); });
         if (step == Step::Aborted) return CopyOutcome::Aborted;
         if (step == Step::Done) session.Record("copied " + RecordText(from) + " to " + RecordText(to));
     }

@@ -38,8 +38,9 @@ public:
     virtual void SetStatus(const std::string& text) = 0;
     // The newer-file question (Yes and No): whether to copy anyway.
     virtual bool AskCopyAnyway(const std::string& question) = 0;
-    // A failed step's run-time error number; what to do next.
-    virtual ErrorAction ReportError(int number) = 0;
+    // A failed step's run-time error number and the path of the file or
+    // directory it failed on (as it is: the box escapes it); what to do next.
+    virtual ErrorAction ReportError(int number, const std::string& path) = 0;
     // One thing done to the disk, for the technician's record: "copied A to
     // B", "backed up A to B", "kept A, newer than the media's"; its paths
     // written by RecordText, so that the line is one line of printable text.

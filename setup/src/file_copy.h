@@ -13,7 +13,14 @@
 
 namespace setup {
 
-int CopyFileSafely(const std::string& source, const std::string& target);
+// Which of the two files a failed copy was about: the source when it could
+// not be opened or read or changed while it was read, the target when its
+// directory would not take the temporary file, the write, the rename or the
+// sync.
+enum class CopySide { Source, Target };
+
+// failedSide, when given, is set on a failure (and left alone on success).
+int CopyFileSafely(const std::string& source, const std::string& target, CopySide* failedSide = nullptr);
 
 // A test's hand inside a copy, to change the source between two blocks
 // without a race: called with the source's path after each block is

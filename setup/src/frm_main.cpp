@@ -100,7 +100,9 @@ void frmMain::Tell(const std::string& text) {
     plat::messageBox({text, kFileCopyTitle, plat::MessageIcon::None, plat::MessageButtons::Ok});
 }
 
-ErrorAction frmMain::ReportError(int number) { return ReportRunTimeError(number, kApplicationTitle); }
+ErrorAction frmMain::ReportError(int number, const std::string& path) {
+    return ReportRunTimeError(number, kApplicationTitle, path);
+}
 
 void frmMain::Record(const std::string& line) {
     if (m_options.onRecord) m_options.onRecord(line);

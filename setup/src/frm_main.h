@@ -56,7 +56,7 @@ private:
     void SetStatus(const std::string& text) override;
     bool AskCopyAnyway(const std::string& question) override;
     void Tell(const std::string& text) override;
-    ErrorAction ReportError(int number) override;
+    ErrorAction ReportError(int number, const std::string& path) override;
     void Record(const std::string& line) override;
     std::optional<std::string> AskServerPath() override;
 

@@ -1,5 +1,7 @@
 #include "run_time_error.h"
 
+#include "record_line.h"
+
 #include "platform/message_box.h"
 
 #include <cerrno>
@@ -68,7 +70,10 @@ std::string StandardErrorText(int number) {
     return "Application-defined or object-defined error";
 }
 
-RunTimeErrorBox RunTimeErrorBoxFor(int number, const std::string& title) {
+namespace {
+
+// The box of the number alone, as the reporter has always shown it.
+RunTimeErrorBox boxOf(int number, const std::string& title) {
     if (isProgramError(number)) return {false, "Program Error!", programErrorText(number, title)};
     if (number == 7)
         return {false, "Out Of Memory Error!",
@@ -90,8 +95,16 @@ RunTimeErrorBox RunTimeErrorBoxFor(int number, const std::string& title) {
     return {false, "General Error Condition!", programErrorText(number, title)};
 }
 
-ErrorAction ReportRunTimeError(int number, const std::string& title) {
-    const RunTimeErrorBox box = RunTimeErrorBoxFor(number, title);
+}  // namespace
+
+RunTimeErrorBox RunTimeErrorBoxFor(int number, const std::string& title, const std::string& path) {
+    RunTimeErrorBox box = boxOf(number, title);
+    if (!path.empty()) box.strText += "\r" + RecordText(path);
+    return box;
+}
+
+ErrorAction ReportRunTimeError(int number, const std::string& title, const std::string& path) {
+    const RunTimeErrorBox box = RunTimeErrorBoxFor(number, title, path);
     if (!box.bAsk) {
         plat::messageBox({box.strText, box.strTitle, plat::MessageIcon::Information, plat::MessageButtons::Ok});
         return ErrorAction::Abort;

@@ -29,11 +29,15 @@ struct RunTimeErrorBox {
 std::string StandardErrorText(int number);
 
 // The box for an error number, with the application title the texts name.
-RunTimeErrorBox RunTimeErrorBoxFor(int number, const std::string& applicationTitle);
+// A path (the file or directory the failed step was about) is a line of its
+// own under the text, escaped as Setup's record escapes names, so that a
+// name's control characters neither break the box's lines nor act; the
+// number's own text stays as it was above it.
+RunTimeErrorBox RunTimeErrorBoxFor(int number, const std::string& applicationTitle, const std::string& path = {});
 
 // Shows the box and answers: the button pressed for an ask box, Abort for a
 // tell box.
-ErrorAction ReportRunTimeError(int number, const std::string& applicationTitle);
+ErrorAction ReportRunTimeError(int number, const std::string& applicationTitle, const std::string& path = {});
 
 // The run-time error number of a system error (errno) met on a path: a
 // missing file is 53, a missing directory on the way to it 76 (pathMissing),

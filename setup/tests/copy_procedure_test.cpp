@@ -25,7 +25,7 @@ public:
 
     void SetStatus(const std::string& text) override { statuses.push_back(text); }
     bool AskCopyAnyway(const std::string&) override { return true; }
-    ErrorAction ReportError(int number) override {
+    ErrorAction ReportError(int number, const std::string&) override {
         errors.push_back(number);
         return onError;
     }

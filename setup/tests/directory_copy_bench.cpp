@@ -32,7 +32,7 @@ class QuietSession : public setup::CopySession {
 public:
     void SetStatus(const std::string&) override {}
     bool AskCopyAnyway(const std::string&) override { return true; }
-    setup::ErrorAction ReportError(int) override { return setup::ErrorAction::Abort; }
+    setup::ErrorAction ReportError(int, const std::string&) override { return setup::ErrorAction::Abort; }
 };
 
 struct Media {

@@ -15,8 +15,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace setup {
@@ -31,6 +33,7 @@ class RecordingSession : public CopySession {
 public:
     std::vector<std::string> statuses, questions, records;
     std::vector<int> errors;
+    std::vector<std::string> errorPaths;   // the path each error was about
     bool copyAnyway = true;
     std::vector<ErrorAction> answers;   // one per error; the last repeats; none: abort
 
@@ -39,8 +42,9 @@ public:
         questions.push_back(question);
         return copyAnyway;
     }
-    ErrorAction ReportError(int number) override {
+    ErrorAction ReportError(int number, const std::string& path) override {
         errors.push_back(number);
+        errorPaths.push_back(path);
         if (answers.empty()) return ErrorAction::Abort;
         const ErrorAction a = answers.front();
         if (answers.size() > 1) answers.erase(answers.begin());
@@ -240,6 +244,74 @@ TEST_F(DirectoryCopy, AMediaFileThatChangesDuringItsCopyIsAnErrorAndRetryCopiesI
         // No "copied" line for the copy that failed.
         const bool copied = c.answer == ErrorAction::Retry;
         EXPECT_EQ(session.records.size(), copied ? 2u : 1u);
+    }
+}
+
+TEST_F(DirectoryCopy, EachFailedStepNamesThePathItIsAbout) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        fs::path targetDir;
+        std::vector<std::pair<int, std::string>> errors;   // number and path, in the order reported
+    };
+    const std::string from = (media / "tern.exe").string(), to = (target / "tern.exe").string();
+    const std::string backups = (target / "Dunlin").string(), backup = (target / "Dunlin" / "tern.exe").string();
+    const std::string inPlain = (root / "plain" / "tern.exe").string();
+    const std::vector<Case> cases = {
+        {"the media directory is missing", [&] { fs::remove_all(media); }, target, {{76, media.string()}}},
+        {"the media directory holds 256 files",
+         [&] {
+             for (int i = 0; i < 256; ++i) write(media / ("f" + std::to_string(1000 + i)), "x");
+         },
+         target, {{9, media.string()}}},
+        // Every step on a target below a plain file fails: each names its own path.
+        {"the target directory is a file",
+         [&] {
+             write(media / "tern.exe", "new");
+             write(root / "plain", "not a directory");
+         },
+         root / "plain",
+         {{76, inPlain}, {76, (root / "plain" / "Dunlin").string()}, {76, inPlain}, {76, inPlain}, {76, inPlain}}},
+        {"the backup's own place cannot take it",
+         [&] {
+             write(media / "tern.exe", "new", 120);
+             write(target / "tern.exe", "old");
+             fs::create_directories(target / "Dunlin" / "tern.exe" / "in the way");
+         },
+         target, {{75, backup}}},
+        {"a backup directory that is a link",
+         [&] {
+             write(media / "tern.exe", "new", 120);
+             write(target / "tern.exe", "old");
+             fs::create_directories(root / "elsewhere");
+             fs::create_directory_symlink(root / "elsewhere", target / "Dunlin");
+         },
+         target, {{70, backups}, {70, backup}}},
+        {"a media file that changes while it is read",
+         [&] {
+             write(media / "tern.exe", "version two");
+             SetBlockCopiedHook([&](const std::string& source) {
+                 if (source == from) {
+                     ASSERT_EQ(::truncate(source.c_str(), 4), 0);
+                 }
+             });
+         },
+         target, {{75, from}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetBlockCopiedHook({});
+        for (const fs::path& d : {media, target, root / "plain", root / "elsewhere"}) fs::remove_all(d);
+        fs::create_directories(media);
+        fs::create_directories(target);
+        c.arrange();
+        session = RecordingSession();
+        session.answers = {ErrorAction::Ignore};
+        CopyDirectory(media.string(), c.targetDir.string() + "/", CopyTarget::Server, session);
+        std::vector<std::pair<int, std::string>> reported;
+        for (std::size_t i = 0; i < session.errors.size(); ++i)
+            reported.emplace_back(session.errors[i], session.errorPaths[i]);
+        EXPECT_EQ(reported, c.errors);
     }
 }
 

@@ -57,6 +57,41 @@ TEST(RunTimeErrorBox, EachNumberFallsInItsRow) {
               "report the error to our support personnel.");
 }
 
+TEST(RunTimeErrorBox, ABoxAboutAPathNamesItOnALineOfItsOwnUnderTheText) {
+    struct Case {
+        int number;
+        std::string path;
+        std::string pathLine;   // as the box shows it
+    };
+    const Case cases[] = {
+        // The file errors: the number's text, then the path.
+        {53, "/srv/corvid/Tern.EXE", "/srv/corvid/Tern.EXE"},
+        {70, "/srv/corvid/Dunlin", "/srv/corvid/Dunlin"},
+        {75, "/media/Corvid32/Tern.EXE", "/media/Corvid32/Tern.EXE"},
+        {76, "/srv/plain/srv/Tern.EXE", "/srv/plain/srv/Tern.EXE"},
+        // The disk errors and the tell boxes a step can meet.
+        {57, "/srv/corvid/a.dll", "/srv/corvid/a.dll"},
+        {68, "/mnt/server/a.dll", "/mnt/server/a.dll"},
+        {61, "/srv/corvid/big.mdb", "/srv/corvid/big.mdb"},
+        {67, "/srv/corvid/a.dll", "/srv/corvid/a.dll"},
+        {7, "/srv/corvid/a.dll", "/srv/corvid/a.dll"},
+        {9, "/media/Corvid32", "/media/Corvid32"},
+        // A name's control characters and backslash show as the record shows them.
+        {53, "/srv/a\rb\x1b[2J\\c\xc3\xa9", "/srv/a\\rb\\x1b[2J\\\\c\\xc3\\xa9"},
+    };
+    for (const Case& c : cases) {
+        const RunTimeErrorBox plain = RunTimeErrorBoxFor(c.number, kTitle);
+        const RunTimeErrorBox box = RunTimeErrorBoxFor(c.number, kTitle, c.path);
+        EXPECT_EQ(box.bAsk, plain.bAsk) << c.number;
+        EXPECT_EQ(box.strTitle, plain.strTitle) << c.number;
+        EXPECT_EQ(box.strText, plain.strText + "\r" + c.pathLine) << c.number;
+        for (char ch : box.strText.substr(plain.strText.size() + 1))
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7f) << c.number << ": " << static_cast<int>(ch);
+    }
+    // A one-line text keeps its line, and the path is the second.
+    EXPECT_EQ(RunTimeErrorBoxFor(76, kTitle, "/srv/x").strText, "Path not found\r/srv/x");
+}
+
 class Reporter : public ::testing::Test {
 protected:
     Reporter() {
@@ -94,6 +129,14 @@ TEST_F(Reporter, AnAskBoxAnswersTheButtonAndATellBoxAlwaysAborts) {
         EXPECT_EQ(shown[0].buttons, c.buttons) << c.number;
         EXPECT_EQ(shown[0].caption, RunTimeErrorBoxFor(c.number, kTitle).strTitle);
     }
+}
+
+TEST_F(Reporter, TheBoxShownNamesThePath) {
+    answer = plat::MessageResult::Ignore;
+    EXPECT_EQ(ReportRunTimeError(70, kTitle, "/srv/corvid/Dunlin"), ErrorAction::Ignore);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].caption, "System File Error Number 70!");
+    EXPECT_EQ(shown[0].text, "Permission denied\r/srv/corvid/Dunlin");
 }
 
 TEST(RunTimeErrorOfErrno, TheSystemsErrorsHaveTheirRunTimeNumbers) {

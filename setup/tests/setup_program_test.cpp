@@ -153,8 +153,10 @@ TEST_F(SetupProgram, AnAbortedCopyLeavesTheWindowUpAndDontCopyAsItWas) {
         "on caption \"Copying Files to Server\"\n  press \"Copy Corvid Files\"\n  press \"Don't Copy\"\n"
         "on caption \"System File Error Number 76!\"\n  press \"Abort\"\n");
     EXPECT_EQ(r.exitCode, 1) << r.err << r.transcript;
+    // The box names the file it is about on a line of its own.
     EXPECT_EQ(r.lines({"\"class\":\"messagebox\"", "\"caption\":\"System File Error Number 76!\"",
-                       "\"text\":\"Path not found\"", "\"buttons\":[\"Abort\",\"Retry\",\"Ignore\"]"})
+                       "\"text\":\"Path not found\\r" + (root / "plain" / "srv" / "Tern.EXE").string() + "\"",
+                       "\"buttons\":[\"Abort\",\"Retry\",\"Ignore\"]"})
                   .size(),
               1u)
         << r.transcript;

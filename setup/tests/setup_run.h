@@ -99,6 +99,25 @@ protected:
         return r;
     }
 
+    // Runs Setup in the media directory with these arguments (each quoted
+    // for the shell by the caller), without a UI script and with no terminal:
+    // standard input from /dev/null, standard output and error to files. A
+    // Setup that waits instead of ending is killed after a few seconds, so
+    // that it fails the test rather than holding it up.
+    SetupRun runWithoutATerminal(const std::string& arguments, const std::vector<std::string>& extra = {}) {
+        std::string env = "CORVID_WINDOWS_DIR=" + windows.string() + " CORVID_SYSTEM_DIR=" + system.string();
+        for (const std::string& e : extra) env += " " + e;
+        const std::string command = "cd " + media.string() + " && env -u CORVID_UI_SCRIPT " + env +
+                                    " timeout -s KILL 10 " SETUP_PROGRAM " " + arguments + " >" +
+                                    (root / "out").string() + " 2>" + (root / "err").string() + " </dev/null";
+        const int status = std::system(command.c_str());
+        SetupRun r;
+        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = fileText(root / "out");
+        r.err = fileText(root / "err");
+        return r;
+    }
+
     fs::path root, media, windows, system, server;
 };
 
