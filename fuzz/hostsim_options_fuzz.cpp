@@ -34,7 +34,7 @@ using namespace hostsim;
 
 bool sameOptions(const Options& a, const Options& b) {
     return a.listen == b.listen && a.listenGiven == b.listenGiven && a.stdio == b.stdio && a.once == b.once &&
-           a.noLogin == b.noLogin && a.quiet == b.quiet && a.help == b.help && a.check == b.check &&
+           a.noLogin == b.noLogin && a.quiet == b.quiet && a.help == b.help && a.version == b.version && a.check == b.check &&
            a.rulesFile == b.rulesFile && a.requestLog == b.requestLog && a.loginFile == b.loginFile &&
            a.logFile == b.logFile && a.time == b.time && a.clockTime == b.clockTime &&
            a.globals.delay == b.globals.delay && a.globals.pause == b.globals.pause &&
@@ -60,7 +60,8 @@ std::vector<std::string> commandLine(const Options& o, bool inlineValues) {
     };
     if (o.listenGiven) value("--listen", o.listen);
     for (const auto& [on, name] : {std::pair{o.stdio, "--stdio"}, {o.once, "--once"}, {o.noLogin, "--no-login"},
-                                   {o.quiet, "--quiet"}, {o.help, "--help"}, {o.check, "--check"}})
+                                   {o.quiet, "--quiet"}, {o.help, "--help"}, {o.version, "--version"},
+                                   {o.check, "--check"}})
         if (on) args.push_back(name);
     for (const auto& [file, name] : {std::pair{&o.rulesFile, "--rules"}, {&o.requestLog, "--request-log"},
                                      {&o.loginFile, "--login-file"}, {&o.logFile, "--log"}})

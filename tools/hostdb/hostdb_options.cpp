@@ -42,9 +42,9 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        if (name == "--help" || name == "--force") {
+        if (name == "--help" || name == "--force" || name == "--version") {
             if (value) return usage(name + " takes no value");
-            (name == "--help" ? o.help : o.force) = true;
+            (name == "--help" ? o.help : name == "--force" ? o.force : o.version) = true;
             continue;
         }
         if (name != "--host" && name != "--bank") return usage("unknown option " + args[i]);
@@ -57,7 +57,7 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
         (name == "--host" ? o.hostId : o.bankId) = *n;
         (name == "--host" ? hostGiven : bankGiven) = true;
     }
-    if (o.help) return o;
+    if (o.help || o.version) return o;
     if (words.empty()) return usage("no command: give build or check");
     const std::string command = words.front();
     words.erase(words.begin());

@@ -19,6 +19,7 @@ struct Options {
     std::int32_t hostId = 0;          // check: the installation's host type
     std::int32_t bankId = 0;          // check: the installation's bank
     bool help = false;
+    bool version = false;             // print the product's version and exit
 };
 
 // `args` without the program name; an error names the option or argument and

@@ -3,6 +3,7 @@
 #include "build_db.h"
 #include "check_report.h"
 #include "hostdb_options.h"
+#include "product_version.h"
 
 #include <iostream>
 #include <string>
@@ -33,6 +34,7 @@ Options:
   --host N      check: the installation's host type (InstallationHostID, default 0)
   --bank N      check: the installation's bank (InstallationBankID, default 0)
   --help, -h    this text
+  --version     print the product's version
 An option's value may also follow an '=': --bank=7.
 
 Exit status: 0 done (check: the file loads and has every special entry);
@@ -52,6 +54,10 @@ int main(int argc, char** argv) {
     const hostdb::Options& o = options.value();
     if (o.help) {
         std::cout << kHelp;
+        return 0;
+    }
+    if (o.version) {
+        std::cout << "hostdb " << corvid::kProductVersion << "\n";
         return 0;
     }
     if (o.command == hostdb::Command::Build) {

@@ -5,6 +5,7 @@
 #include "listen_address.h"
 #include "log_files.h"
 #include "options.h"
+#include "product_version.h"
 #include "rules_parser.h"
 #include "terminal_echo.h"
 
@@ -89,6 +90,10 @@ int main(int argc, char** argv) {
     const Options& o = parsed.value();
     if (o.help) {
         std::fputs(HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (o.version) {
+        std::printf("hostsim %s\n", corvid::kProductVersion);
         return 0;
     }
 

@@ -28,6 +28,7 @@ const std::map<std::string, OptionEntry>& OptionTable() {
         {"--no-login", {false, [](Options& o, const std::string&) { o.noLogin = true; return std::string(); }}},
         {"--quiet", {false, [](Options& o, const std::string&) { o.quiet = true; return std::string(); }}},
         {"--help", {false, [](Options& o, const std::string&) { o.help = true; return std::string(); }}},
+        {"--version", {false, [](Options& o, const std::string&) { o.version = true; return std::string(); }}},
         {"--check", {false, [](Options& o, const std::string&) { o.check = true; return std::string(); }}},
         {"--rules", {true, [](Options& o, const std::string& v) { o.rulesFile = v; return std::string(); }}},
         {"--request-log", {true, [](Options& o, const std::string& v) { o.requestLog = v; return std::string(); }}},
@@ -160,6 +161,7 @@ Logs
                        since standard error is the client's terminal there).
   --quiet              no diagnostic log, errors only.
   --help, -h           this text.
+  --version            print the product's version.
 
 Options take their value as the next argument or after '=' (--listen=127.0.0.1:0).
 

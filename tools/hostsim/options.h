@@ -23,6 +23,7 @@ struct Options {
     bool noLogin = false;
     bool quiet = false;
     bool help = false;
+    bool version = false;                    // print the product's version and exit
     bool check = false;                      // read the rules, report, exit
     std::optional<std::string> rulesFile;
     std::optional<std::string> requestLog;

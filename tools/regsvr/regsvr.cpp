@@ -6,7 +6,11 @@
 //
 // The registry is the one every program of this platform uses
 // ($CORVID_REGISTRY, else the build tree's or the user's). The module is only
-// loaded, not started.
+// loaded, not started. Some modules succeed at unregistering and keep their
+// entries (a reinstall finds them in place); regsvr reads the registry
+// afterwards to say which happened.
+#include "product_version.h"
+
 #include "platform/registry.h"
 #include "platform/server_module.h"
 #include "platform/status.h"
@@ -23,12 +27,20 @@ namespace {
 constexpr const char* kUsage = "usage: regsvr [-u] [-s] MODULE\n"
                                "  -u  unregister instead of register\n"
                                "  -s  silent: print nothing on success\n"
-                               "  -h, --help  this text\n";
+                               "  -h, --help  this text\n"
+                               "  --version   the product's version\n";
 
 // A bad command line: why, then the usage, on standard error.
 int usageError(const std::string& why) {
     std::fprintf(stderr, "regsvr: %s\n%s", why.c_str(), kUsage);
     return 2;
+}
+
+// Whether the registry still holds a class served from `modulePath`.
+bool stillRegistered(const std::string& modulePath) {
+    for (const plat::ClassRegistration& entry : plat::registeredClasses())
+        if (entry.modulePath == modulePath) return true;
+    return false;
 }
 
 }  // namespace
@@ -42,6 +54,7 @@ int main(int argc, char** argv) {
         if (arg == "-u") unregister = true;
         else if (arg == "-s") silent = true;
         else if (arg == "-h" || arg == "--help") return std::fputs(kUsage, stdout), 0;
+        else if (arg == "--version") return std::printf("regsvr %s\n", corvid::kProductVersion), 0;
         else if (!arg.empty() && arg[0] == '-') return usageError("unknown option " + std::string(arg));
         else if (path.empty()) path = arg;
         else return usageError("one module at a time: " + path + " and " + std::string(arg));
@@ -72,7 +85,10 @@ int main(int argc, char** argv) {
                      std::string(plat::statusText(status)).c_str(), static_cast<unsigned>(status));
         return 1;
     }
-    if (!silent)
+    if (silent) return 0;
+    if (unregister && stillRegistered(resolved))
+        std::printf("%s: the module keeps its registration in %s\n", resolved, plat::registryPath().c_str());
+    else
         std::printf("%s %s in %s\n", unregister ? "unregistered" : "registered", resolved,
                     plat::registryPath().c_str());
     return 0;

@@ -7,6 +7,7 @@
 #include "call_syntax.h"
 #include "json_writer.h"
 #include "options.h"
+#include "product_version.h"
 #include "script_commands.h"
 #include "window_watch.h"
 #include "teller_callbacks.h"
@@ -69,7 +70,10 @@ Options:
                     turns it off
   --timeout SECONDS end the run with an error (exit status 4) after this long
                     (a whole number of seconds)
+  --verbose         name every dialog on standard error as it opens (without it,
+                    only a dialog no rule answers that has been open for a second)
   --help, -h        this text
+  --version         print the product's version
 An option's value may also follow an '=': --progid=Plover.CommTarget.
 
 A call is a member name followed by its arguments, separated by blanks; give
@@ -140,6 +144,10 @@ int main(int argc, char** argv) {
         std::fputs(kHelp, stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("tellerctl %s\n", corvid::kProductVersion);
+        return 0;
+    }
     if (!options.hasWork()) {
         // Nothing to run: say how, before the object is created (loading a
         // module records the product directory).
@@ -169,7 +177,8 @@ int main(int argc, char** argv) {
 
     auto resources = plat::openDesktopResources(options.desktopSettings(plat::desktopSettingsFromEnvironment()));
     if (!resources) return usageError(resources.error().message);
-    tellerctl::WindowWatch watch(resources.value().rules, resources.value().transcript.get(), stderr, isatty(2) != 0);
+    tellerctl::WindowWatch watch(resources.value().rules, resources.value().transcript.get(), stderr, isatty(2) != 0,
+                                options.verbose);
     auto madeDesktop = plat::makeHeadlessDesktop(resources.value(), true, watch.stream());
     if (!madeDesktop) {
         std::fprintf(stderr, "tellerctl: %s\n", madeDesktop.error().message.c_str());

@@ -57,9 +57,9 @@ plat::Result<Options> ParseOptions(const std::vector<std::string>& args) {
             value = name.substr(eq + 1);
             name.resize(eq);
         }
-        if (name == "--help" || name == "--list") {
+        if (name == "--help" || name == "--list" || name == "--version" || name == "--verbose") {
             if (value) return usage(name + " takes no value");
-            (name == "--help" ? o.help : o.list) = true;
+            (name == "--help" ? o.help : name == "--list" ? o.list : name == "--version" ? o.version : o.verbose) = true;
             continue;
         }
         const TextOption* option = nullptr;

@@ -25,6 +25,8 @@ struct Options {
     bool snapshotDirGiven = false;
     bool list = false;
     bool help = false;
+    bool version = false;
+    bool verbose = false;      // name every dialog on standard error as it opens
     std::int32_t authority = 1;      // the override verification's answer for any ID, without a table
     bool authorityGiven = false;
     VerifyTable verify;              // from --verify; main adds --verify-file's

@@ -21,8 +21,23 @@ char reports[2][8192];
 volatile std::sig_atomic_t currentReport = 0;
 const char kNoReport[] = "tellerctl: the time limit ran out\n";
 
-// A handle of tellerctl's own for the once-a-second redraw.
+// A handle of tellerctl's own for its timers.
 constexpr plat::WindowHandle kProgressWindow = 0x7FFF0002;
+
+// How long a dialog no rule answers stays unnamed: a wait screen that closes
+// by itself within it is not worth a line.
+constexpr std::uint32_t kNameUnansweredAfterMs = 1000;
+
+// The timers on kProgressWindow: the terminal line's redraw, and a finer one
+// so that an unanswered dialog is named soon after its second, not up to a
+// second later.
+constexpr std::uint32_t kRedrawTimer = 1;
+constexpr std::uint32_t kNamingTimer = 2;
+constexpr std::uint32_t kNamingCheckMs = 100;
+
+const char* noRuleText(bool hasRules) {
+    return hasRules ? "no rule of the UI script answers it" : "no rule answers it (no --ui given)";
+}
 
 bool contains(const std::string& haystack, const std::string& needle) {
     return haystack.find(needle) != std::string::npos;
@@ -64,26 +79,31 @@ bool ruleMatches(const plat::UiRule& rule, const std::string& windowClass, const
 
 }  // namespace
 
-WindowWatch::WindowWatch(std::vector<plat::UiRule> rules, std::FILE* transcript, std::FILE* err, bool terminal)
-    : rules_(std::move(rules)), transcript_(transcript), err_(err), terminal_(terminal) {
+WindowWatch::WindowWatch(std::vector<plat::UiRule> rules, std::FILE* transcript, std::FILE* err, bool terminal,
+                         bool verbose)
+    : rules_(std::move(rules)), transcript_(transcript), err_(err), terminal_(terminal), verbose_(verbose) {
     cookie_io_functions_t io{};
     io.write = [](void* self, const char* data, std::size_t size) -> ssize_t {
         return WindowWatch::written(self, data, size);
     };
     stream_ = fopencookie(this, "w", io);
     if (stream_) setvbuf(stream_, nullptr, _IOLBF, 0);
-    if (terminal_) {
+    if (terminal_ || !verbose_) {
         plat::messageLoop().setWindowHandler(kProgressWindow, [this](const plat::Message& m) {
-            if (m.id == plat::msg::Timer) tick();
+            if (m.id != plat::msg::Timer) return;
+            if (m.wParam == kRedrawTimer) tick();
+            else if (m.wParam == kNamingTimer) nameUnanswered();
         });
-        plat::messageLoop().setTimer(kProgressWindow, 1, 1000);
     }
+    if (terminal_) plat::messageLoop().setTimer(kProgressWindow, kRedrawTimer, 1000);
+    if (!verbose_) plat::messageLoop().setTimer(kProgressWindow, kNamingTimer, kNamingCheckMs);
     updateReport();
 }
 
 WindowWatch::~WindowWatch() {
-    if (terminal_) {
-        plat::messageLoop().killTimer(kProgressWindow, 1);
+    if (terminal_ || !verbose_) {
+        plat::messageLoop().killTimer(kProgressWindow, kRedrawTimer);
+        plat::messageLoop().killTimer(kProgressWindow, kNamingTimer);
         plat::messageLoop().removeWindowHandler(kProgressWindow);
     }
     if (stream_) std::fclose(stream_);
@@ -128,7 +148,7 @@ void WindowWatch::opened(std::uint32_t window, const JsonNode& event, bool isNew
     shown.windowClass = event.textOf("class");
     shown.caption = event.textOf("caption");
     std::vector<std::string> texts;
-    std::string controls;
+    std::string& controls = shown.controls;
     if (const JsonNode* list = event.field("controls")) {
         for (const JsonNode& c : list->items) {
             const JsonNode* visible = c.field("visible");
@@ -149,21 +169,22 @@ void WindowWatch::opened(std::uint32_t window, const JsonNode& event, bool isNew
     auto known = open_.find(window);
     shown.openedAt = known != open_.end() ? known->second.openedAt : plat::clock().tickCount();
     const bool wasAnswered = known != open_.end() && known->second.answered;
+    shown.named = known != open_.end() && known->second.named;
     open_[window] = shown;
     updateReport();
     if (shown.windowClass != "dialog") {
         clearProgress();   // the desktop prints message boxes itself
         return;
     }
-    if (isNew) {
+    if (verbose_ && isNew) {
         clearProgress();
         std::fprintf(err_, "tellerctl: dialog \"%s\" opened: %s\n", shown.caption.c_str(),
                      controls.empty() ? "no controls" : controls.c_str());
     }
-    if (!shown.answered && (isNew || wasAnswered)) {
+    if (verbose_ && !shown.answered && (isNew || wasAnswered)) {
         clearProgress();
         std::fprintf(err_, "tellerctl:   %s: it waits until it ends by itself or --timeout runs out\n",
-                     rules_.empty() ? "no rule answers it (no --ui given)" : "no rule of the UI script answers it");
+                     noRuleText(!rules_.empty()));
     }
     std::fflush(err_);
     tick();
@@ -176,6 +197,7 @@ void WindowWatch::running(const std::string& call, const std::string& where) {
 }
 
 void WindowWatch::tick() {
+    nameUnanswered();
     if (!terminal_) return;
     const Shown* dialog = nullptr;
     for (const auto& [handle, shown] : open_)
@@ -187,6 +209,22 @@ void WindowWatch::tick() {
     std::fprintf(err_, "\r\033[K%s (%u s)", what.c_str(), seconds);
     std::fflush(err_);
     progressShown_ = true;
+}
+
+void WindowWatch::nameUnanswered() {
+    if (verbose_) return;   // named as it opened
+    const std::uint32_t now = plat::clock().tickCount();
+    for (auto& [handle, shown] : open_) {
+        if (shown.windowClass != "dialog" || shown.answered || shown.named) continue;
+        if (now - shown.openedAt < kNameUnansweredAfterMs) continue;
+        clearProgress();
+        std::fprintf(err_, "tellerctl: dialog \"%s\" opened: %s\n", shown.caption.c_str(),
+                     shown.controls.empty() ? "no controls" : shown.controls.c_str());
+        std::fprintf(err_, "tellerctl:   %s: it waits until it ends by itself or --timeout runs out\n",
+                     noRuleText(!rules_.empty()));
+        std::fflush(err_);
+        shown.named = true;
+    }
 }
 
 void WindowWatch::clearProgress() {

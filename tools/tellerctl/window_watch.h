@@ -2,10 +2,11 @@
 //
 // It reads the desktop's transcript lines as they are written and, on
 // standard error:
-//   - names each dialog that opens, with its caption and controls, and says
-//     when no rule of the UI script matches it (it then waits until it ends
-//     by itself, or --timeout runs out); message boxes the desktop prints
-//     itself;
+//   - names a dialog, with its caption and controls, once no rule of the UI
+//     script has answered it for a second (it then waits until it ends by
+//     itself, or --timeout runs out), so that a wait screen that closes by
+//     itself says nothing; verbose, names each dialog as it opens and says
+//     when no rule matches it; message boxes the desktop prints itself;
 //   - while a dialog is up and standard error is a terminal, shows its text
 //     and the seconds it has been up on one line, redrawn in place;
 //   - keeps ready, for the moment --timeout runs out, a report of the call
@@ -30,7 +31,8 @@ class WindowWatch {
 public:
     // transcript: --transcript's file or nullptr (not owned). err: where the
     // echo goes. terminal: whether err is a terminal (the redrawn line).
-    WindowWatch(std::vector<plat::UiRule> rules, std::FILE* transcript, std::FILE* err, bool terminal);
+    // verbose: name every dialog as it opens (--verbose).
+    WindowWatch(std::vector<plat::UiRule> rules, std::FILE* transcript, std::FILE* err, bool terminal, bool verbose);
     ~WindowWatch();
     WindowWatch(const WindowWatch&) = delete;
     WindowWatch& operator=(const WindowWatch&) = delete;
@@ -44,7 +46,9 @@ public:
     // The call being run, for the time-limit report ("" when none).
     void running(const std::string& call, const std::string& where);
 
-    // Redraws the terminal line (once a second from the message loop).
+    // Names the dialogs no rule has answered for a second (also from a finer
+    // timer of its own), and redraws the terminal line (once a second from
+    // the message loop).
     void tick();
 
     // Writes the time-limit report to fd; only async-signal-safe calls.
@@ -55,11 +59,14 @@ private:
         std::string windowClass;
         std::string caption;
         std::string text;          // what its visible controls read, on one line
+        std::string controls;      // its visible controls' classes and texts, for naming it
         bool answered = false;     // a rule of the UI script matches it
+        bool named = false;        // told on err as unanswered
         std::uint32_t openedAt = 0;
     };
     static long written(void* self, const char* data, std::size_t size);
     void opened(std::uint32_t window, const JsonNode& line, bool isNew);
+    void nameUnanswered();
     void clearProgress();
     void updateReport();
 
@@ -67,6 +74,7 @@ private:
     std::FILE* transcript_;
     std::FILE* err_;
     bool terminal_;
+    bool verbose_;
     std::FILE* stream_ = nullptr;
     std::string pending_;   // a transcript line not yet ended
     std::map<std::uint32_t, Shown> open_;

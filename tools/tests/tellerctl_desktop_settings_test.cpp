@@ -62,7 +62,7 @@ TEST_F(TellerctlDesktopSettings, TheVariablesApplyAsTheOptionsWouldAndAnOptionGi
                   "tellerctl: cannot read UI script missing.ui: No such file or directory (see tellerctl --help)", "",
                   ""},
              Case{"an empty option turns the variable off",
-                  "CORVID_UI_SCRIPT=cancel.ui CORVID_TRANSCRIPT=env.jsonl", "--ui= --transcript= --timeout 1", 4,
+                  "CORVID_UI_SCRIPT=cancel.ui CORVID_TRANSCRIPT=env.jsonl", "--ui= --transcript= --timeout 1 --verbose", 4,
                   "no rule answers it (no --ui given)", "", "env.jsonl"},
          }) {
         fs::remove(dir_ + "/env.jsonl");

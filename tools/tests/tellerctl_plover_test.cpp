@@ -133,7 +133,7 @@ TEST_F(TellerctlWithPlover, ADialogNothingAnswersIsNamedAndSoIsWhatWaitsForIt) {
     fs::remove(dir_ + "/windows/PLOVER.INI");   // Open asks for the host name
     std::ofstream(dir_ + "/ui.txt") << "on caption \"Some other window\"\n  press \"OK\"\n";
     std::string out;
-    EXPECT_EQ(tellerctl("--timeout 2 --ui ui.txt 'Open \"\" \"\" 0 \"\"'", out, true), 4);
+    EXPECT_EQ(tellerctl("--timeout 3 --ui ui.txt 'Open \"\" \"\" 0 \"\"'", out, true), 4);
     for (const char* said : {
              "tellerctl: dialog \"Telnet Communications - Identify Host\" opened: edit \"0.0.0.0\"; button \"OK\"; "
              "button \"Cancel\"; static \"Enter the name",

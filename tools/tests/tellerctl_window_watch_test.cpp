@@ -44,7 +44,7 @@ TEST_F(WindowWatchTest, SaysWhetherARuleAnswersADialog) {
                           Case{"on text \"Quit\"\n  key Q\n", false}, Case{"on class dialog\n  key Q\n", true}}) {
         std::FILE* out = std::tmpfile();
         {
-            WindowWatch watch(plat::parseUiScript(c.script).value(), nullptr, out, false);
+            WindowWatch watch(plat::parseUiScript(c.script).value(), nullptr, out, false, true);
             watch.line(kWaitScreen);
         }
         std::rewind(out);
@@ -61,7 +61,7 @@ TEST_F(WindowWatchTest, SaysWhetherARuleAnswersADialog) {
 }
 
 TEST_F(WindowWatchTest, OnATerminalRedrawsOneLineWithTheSeconds) {
-    WindowWatch watch({}, nullptr, err, true);
+    WindowWatch watch({}, nullptr, err, true, true);
     watch.line(kWaitScreen);
     clock.advance(3000);
     watch.tick();
@@ -72,10 +72,61 @@ TEST_F(WindowWatchTest, OnATerminalRedrawsOneLineWithTheSeconds) {
         << text;
 }
 
+// How often `needle` occurs in `text`.
+std::size_t occurrences(const std::string& text, const std::string& needle) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(WindowWatchTest, NamesADialogOnlyWhenNothingAnswersItForASecondUnlessVerbose) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool verbose;
+        std::uint32_t upFor;   // milliseconds from its opening to the once-a-second tick; it closes after it
+        bool named;
+        bool unanswered;
+    };
+    const char kAnswers[] = "on text \"from host\"\n  key Q\n";
+    const char kMisses[] = "on caption \"Identify\"\n  key Q\n";
+    for (const Case& c : {
+             Case{"a wait screen that closes by itself within the second", "", false, 999, false, false},
+             Case{"a dialog nothing answers, up for a second", "", false, 1000, true, true},
+             Case{"a dialog no rule of the script answers, up for longer", kMisses, false, 2500, true, true},
+             Case{"a dialog a rule answers, up for long", kAnswers, false, 5000, false, false},
+             Case{"verbose: a wait screen that closes at once", "", true, 0, true, true},
+             Case{"verbose: a dialog a rule answers", kAnswers, true, 0, true, false},
+         }) {
+        std::FILE* out = std::tmpfile();
+        {
+            WindowWatch watch(plat::parseUiScript(c.script).value(), nullptr, out, false, c.verbose);
+            watch.line(kWaitScreen);
+            clock.advance(c.upFor);
+            watch.tick();
+            watch.tick();   // named once, not at every tick
+            watch.line(R"({"t":9000,"event":"close","window":300,"caption":"","result":0})");
+            clock.advance(2000);
+            watch.tick();
+        }
+        std::rewind(out);
+        char buf[4096] = {};
+        (void)!std::fread(buf, 1, sizeof buf - 1, out);
+        std::fclose(out);
+        const std::string text = buf;
+        EXPECT_EQ(occurrences(text, "tellerctl: dialog \"\" opened: static \"Reading from host...\"\n"), c.named ? 1u : 0u)
+            << c.what << "\n" << text;
+        EXPECT_EQ(occurrences(text, "it waits until it ends by itself"), c.unanswered ? 1u : 0u) << c.what << "\n" << text;
+        if (!c.named) {
+            EXPECT_EQ(text, "") << c.what;
+        }
+    }
+}
+
 TEST_F(WindowWatchTest, PassesTheTranscriptOnLineByLine) {
     std::FILE* transcript = std::tmpfile();
     {
-        WindowWatch watch({}, transcript, err, false);
+        WindowWatch watch({}, transcript, err, false, true);
         std::fputs(kWaitScreen, watch.stream());
         std::fputs("\n", watch.stream());
         std::fflush(watch.stream());

@@ -4,6 +4,8 @@
 
 #include "shell_run.h"
 
+#include "product_version.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -32,6 +34,11 @@ TEST(TellerctlOptions, TakeTheirValueAfterABlankOrAnEqualsSign) {
     ASSERT_TRUE(empty);
     EXPECT_EQ(empty.value().uiScript, "");
     EXPECT_EQ(empty.value().authority, 3);
+    EXPECT_FALSE(empty.value().verbose);
+    auto verbose = ParseOptions({"--verbose", "GetType"});
+    ASSERT_TRUE(verbose) << verbose.error().message;
+    EXPECT_TRUE(verbose.value().verbose);
+    EXPECT_EQ(verbose.value().calls, std::vector<std::string>{"GetType"});
 }
 
 TEST(TellerctlOptions, NameWhatIsWrong) {
@@ -45,6 +52,7 @@ TEST(TellerctlOptions, NameWhatIsWrong) {
              Case{{"--verfy=7:s3cret:4"}, "unknown option --verfy"},   // a mistyped --verify: its password is not echoed
              Case{{"--progid"}, "--progid needs a ProgID"},
              Case{{"--list=yes"}, "--list takes no value"},
+             Case{{"--verbose=yes"}, "--verbose takes no value"},
              Case{{"--timeout", "1.5"}, "--timeout needs a whole number of seconds above 0, got \"1.5\""},
              Case{{"--timeout=0"}, "--timeout needs a whole number of seconds above 0, got \"0\""},
              Case{{"--timeout", "99999999999"}, "--timeout needs a whole number of seconds above 0, got \"99999999999\""},
@@ -74,6 +82,21 @@ TEST(ToolCommandLines, HelpGoesToStandardOutputAndABadOptionIsNamed) {
         ToolRun bad = runShell(std::string(c.tool) + " " + c.bad + " 2>&1 >/dev/null");
         EXPECT_EQ(bad.status, 2) << c.tool;
         EXPECT_NE(bad.out.find(c.named), std::string::npos) << c.tool << ": " << bad.out;
+    }
+}
+
+TEST(ToolCommandLines, VersionIsTheProductsOnStandardOutput) {
+    struct Case {
+        const char* tool;
+        const char* name;
+    };
+    for (const Case& c : {Case{CORVID_TELLERCTL, "tellerctl"}, Case{CORVID_REGSVR, "regsvr"},
+                          Case{CORVID_HOSTSIM, "hostsim"}, Case{CORVID_HOSTDB, "hostdb"}}) {
+        ToolRun version = runShell(std::string(c.tool) + " --version 2>&1");
+        EXPECT_EQ(version.status, 0) << c.tool;
+        EXPECT_EQ(version.out, std::string(c.name) + " " + corvid::kProductVersion + "\n") << c.tool;
+        ToolRun quiet = runShell(std::string(c.tool) + " --version 2>&1 >/dev/null");
+        EXPECT_EQ(quiet.out, "") << c.tool << " wrote on standard error";
     }
 }
 
