@@ -72,13 +72,7 @@ protected:
                           " CORVID_TRANSCRIPT=" + (root / "transcript.jsonl").string();
         for (const std::string& e : extra) env += " " + e;
         // A window nobody answers would wait for ever: the time limit ends it.
-        const std::string command = "cd " + media.string() + " && env " + env + " timeout 60 " SETUP_PROGRAM " >" +
-                                    (root / "out").string() + " 2>" + (root / "err").string() + " </dev/null";
-        const int status = std::system(command.c_str());
-        SetupRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = fileText(root / "out");
-        r.err = fileText(root / "err");
+        SetupRun r = runToFiles("env " + env + " timeout 60 " SETUP_PROGRAM);
         r.transcript = fileText(root / "transcript.jsonl");
         return r;
     }
@@ -107,18 +101,24 @@ protected:
     SetupRun runWithoutATerminal(const std::string& arguments, const std::vector<std::string>& extra = {}) {
         std::string env = "CORVID_WINDOWS_DIR=" + windows.string() + " CORVID_SYSTEM_DIR=" + system.string();
         for (const std::string& e : extra) env += " " + e;
-        const std::string command = "cd " + media.string() + " && env -u CORVID_UI_SCRIPT " + env +
-                                    " timeout -s KILL 10 " SETUP_PROGRAM " " + arguments + " >" +
-                                    (root / "out").string() + " 2>" + (root / "err").string() + " </dev/null";
-        const int status = std::system(command.c_str());
+        return runToFiles("env -u CORVID_UI_SCRIPT " + env + " timeout -s KILL 10 " SETUP_PROGRAM " " + arguments);
+    }
+
+    fs::path root, media, windows, system, server;
+
+private:
+    // Runs the command in the media directory, standard input from
+    // /dev/null, its standard output and error kept in `out` and `err`.
+    SetupRun runToFiles(const std::string& command) {
+        const std::string line = "cd " + media.string() + " && " + command + " >" + (root / "out").string() + " 2>" +
+                                 (root / "err").string() + " </dev/null";
+        const int status = std::system(line.c_str());
         SetupRun r;
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = fileText(root / "out");
         r.err = fileText(root / "err");
         return r;
     }
-
-    fs::path root, media, windows, system, server;
 };
 
 }  // namespace setup::testing
