@@ -75,10 +75,14 @@ void BM_SetTranAmtByDispId(benchmark::State& state) {
     }
     plat::DispId id = *object.value()->dispIdOf("SetTranAmt");
     std::vector<plat::Variant> args{plat::Variant(plat::Currency::fromUnits(12345678))};
+    // Every call timed must have been taken: a refused one costs less.
+    bool allTaken = true;
     for (auto _ : state) {
         plat::Status s = object.value()->invoke(id, plat::InvokeKind::Method, args, nullptr, nullptr);
+        allTaken &= s == plat::Status::Ok;
         benchmark::DoNotOptimize(s);
     }
+    if (!allTaken) state.SkipWithError("SetTranAmt refused a call");
 }
 BENCHMARK(BM_SetTranAmtByDispId);
 
@@ -89,12 +93,18 @@ void BM_GetTypeByDispId(benchmark::State& state) {
         state.SkipWithError(object.error().message.c_str());
         return;
     }
+    bool allAnswered = true;
+    plat::Variant last;
     for (auto _ : state) {
         plat::Variant result;
         plat::Status s = object.value()->invoke(20, plat::InvokeKind::Method, {}, &result, nullptr);
+        allAnswered &= s == plat::Status::Ok;
         benchmark::DoNotOptimize(s);
         benchmark::DoNotOptimize(result);
+        last = std::move(result);
     }
+    // The type the engine gives, from every call.
+    if (!allAnswered || textOf(last) != "Native Host") state.SkipWithError("GetType did not answer \"Native Host\"");
 }
 BENCHMARK(BM_GetTypeByDispId);
 

@@ -4,8 +4,8 @@
 // sync of the files it wrote and their directory; plain cp, which leaves
 // the files in the page cache, is timed too, to show what the disk costs.
 // Each copy goes into an empty target, so none backs anything up or asks;
-// each iteration checks that every target holds all 255 files at their full
-// size.
+// each iteration checks, outside the timed copies, that every target holds
+// all 255 files with the media's bytes.
 #include "directory_copy.h"
 
 #include <benchmark/benchmark.h>
@@ -50,10 +50,16 @@ struct Media {
     }
 };
 
+// The target holds the media's 255 files, each with the media's bytes.
 bool complete(const fs::path& dir) {
+    static const std::string block(kFileBytes, 'M');
+    std::string bytes;
     int n = 0;
     for (const auto& e : fs::directory_iterator(dir)) {
         if (e.file_size() != kFileBytes) return false;
+        std::ifstream in(e.path(), std::ios::binary);
+        bytes.assign(kFileBytes, '\0');
+        if (!in.read(bytes.data(), static_cast<std::streamsize>(kFileBytes)) || bytes != block) return false;
         ++n;
     }
     return n == kFiles;
