@@ -12,6 +12,7 @@
 #include "copy_procedure.h"
 #include "drive_list.h"
 #include "frm_main.h"
+#include "product_version.h"
 #include "record_line.h"
 #include "typed_actions.h"
 
@@ -84,7 +85,7 @@ int main(int argc, char** argv) {
             return 0;
         }
         if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-            std::printf("Setup %s\n", CORVID_PRODUCT_VERSION);
+            std::printf("Setup %s\n", corvid::kProductVersion);
             return 0;
         }
         // The argument is anyone's bytes: shown escaped, as the record shows names.

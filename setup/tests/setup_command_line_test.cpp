@@ -1,5 +1,6 @@
 // The Setup program's command line, and what it says when nothing can answer
 // its windows: it ends at once with a word on what it needs, never waits.
+#include "product_version.h"
 #include "setup_run.h"
 
 namespace setup::testing {
@@ -23,7 +24,7 @@ TEST_F(SetupProgram, ItsCommandLineAndAWayToAnswerItsWindows) {
          {"Usage: Setup", "--version", "CORVID_UI_SCRIPT", "CORVID_TRANSCRIPT", "CORVID_SNAPSHOT_DIR",
           "at a terminal", "Exit status", "docs/tools/setup.md"},
          {}, false, true},
-        {"--version", "--version", {}, 0, {std::string("Setup ") + CORVID_PRODUCT_VERSION + "\n"}, {}, false, true},
+        {"--version", "--version", {}, 0, {std::string("Setup ") + corvid::kProductVersion + "\n"}, {}, false, true},
         {"an unknown argument", "--frobnicate", {}, 2, {}, {"Setup: unknown argument \"--frobnicate\"", "Usage: Setup"},
          true, false},
         {"a second argument", "--help extra", {}, 2, {}, {"unknown argument \"extra\"", "Usage: Setup"}, true, false},
