@@ -89,6 +89,16 @@ protected:
     }
     bool online = false;
 
+    // As a new session begins: no engine yet (so not on-line), a host that has
+    // seen nothing, and the message boxes recorded afresh.
+    void StartAgain() {
+        engine.reset();
+        online = false;
+        host.Reset();
+        boxes.clear();
+        RecordBoxes();
+    }
+
     std::vector<plat::MessageBoxRequest> boxes;
     void RecordBoxes() {
         plat::setMessageBoxHandler([this](const plat::MessageBoxRequest& r) {

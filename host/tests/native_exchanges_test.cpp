@@ -134,12 +134,9 @@ protected:
         return Engine().Post();
     }
     void Fresh() {
-        engine.reset();
-        host.Reset();
+        StartAgain();
         printed.lines.clear();
         printed.finishes = 0;
-        boxes.clear();
-        RecordBoxes();
         SignedOnTeller();
     }
     std::string PassbookLog() { return FileText(Engine().Trace().Directory() + "/pbtrace.txt"); }

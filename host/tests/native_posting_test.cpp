@@ -145,11 +145,7 @@ TEST_F(Posting, AReplyWithoutItsEndMarkerIsInvalid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine.reset();
-        host.Reset();
-        online = false;
-        boxes.clear();
-        RecordBoxes();
+        StartAgain();
         script("on caption \"Host Rejection Message\"\n  press \"Cancel\"\n"
                "on caption \"Host Message\"\n  press \"Finished\"\n");
         Deposit();

@@ -38,10 +38,7 @@ TEST_F(HostSession, TheLoginDialogueFollowsWhatTheHostAsks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine.reset();
-        host.Reset();
-        boxes.clear();
-        RecordBoxes();
+        StartAgain();
         host.reads.assign(c.reads.begin(), c.reads.end());
         EXPECT_EQ(Engine().Open(), c.result);
         EXPECT_EQ(host.opened, std::vector<std::string>{"teller1:s3cret-pw"});
@@ -96,10 +93,7 @@ TEST_F(HostSession, ATalkativeHostIsReadUntilEachPromptAndMarker) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine.reset();
-        host.Reset();
-        boxes.clear();
-        RecordBoxes();
+        StartAgain();
         host.stream = c.stream;
         EXPECT_EQ(Engine().Open(), c.result);
         EXPECT_EQ(host.sent, c.sent);
