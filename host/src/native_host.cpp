@@ -55,7 +55,8 @@ CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks, Passb
 
     // The trace file is named after the workstation; a name that would put
     // it elsewhere than the trace directory is not taken.
-    strStation = plat::getProfileString(support::ProductPath(true) + "CORVID.INI", "Settings", "Station", "", 4);
+    strStation = plat::getProfileString(support::ProductPath(true) + "CORVID.INI", "Settings", "Station", "",
+                                          support::kMaxStationNameBytes + 1);
     const bool refused = !support::IsPlainFileName(strStation);
     const std::string asRead = refused ? std::exchange(strStation, std::string()) : std::string();
     m_trace.SetFileName(strStation);

@@ -79,14 +79,15 @@ TEST_F(NativeHostTest, ReadsItsSwitchesFromTheBankSettingsAndTheStationFromThePr
     testing::WriteSetting(bankIni, "Saturday No Next Day", "2");
     testing::WriteSetting(bankIni, "Sunday No Next Day", "yes");   // not a number: the default
     const std::string productIni = support::ProductPath(true) + "corvid.ini";
-    testing::WriteSetting(productIni, "Station", "123456");
+    testing::WriteSetting(productIni, "Station", "branch01");
     CNativeHost host(nullptr, nullptr);
     testing::RemoveFile(productIni);
     EXPECT_FALSE(host.ShowHostAccept());
     EXPECT_TRUE(host.DayTimeProcessorSetting());
     EXPECT_TRUE(host.SaturdayNoNextDay());
     EXPECT_FALSE(host.SundayNoNextDay());
-    EXPECT_EQ(host.Station(), "1234");   // at most four characters
+    // The whole name, as Plover takes it, so one station has one trace file.
+    EXPECT_EQ(host.Station(), "branch01");
 }
 
 TEST_F(NativeHostTest, FormatAccountKeepsDigitsUnlessSimulating) {

@@ -5,7 +5,7 @@
 namespace support {
 
 bool IsPlainFileName(std::string_view name) {
-    if (name == "." || name == "..") return false;
+    if (name == "." || name == ".." || name.size() > kMaxStationNameBytes) return false;
     for (unsigned char c : name)
         if (c == '/' || c < 0x20 || c == 0x7F) return false;
     return true;

@@ -49,6 +49,8 @@ TEST(StationName, APlainFileNameHasNoWayOutOfItsDirectory) {
         {"", true},       {"1", true},        {"12ab", true},  {".hidden", true}, {"a.b", true},
         {".", false},     {"..", false},      {"../x", false}, {"a/b", false},    {"/x", false},
         {"a\0b"s, false}, {"x\ty", false},    {"x\n", false},  {"\x7F", false},
+        // "<name>.log" must still be a name the file system takes (255 bytes).
+        {std::string(251, 's'), true}, {std::string(252, 's'), false},
     };
     for (const Case& c : cases) EXPECT_EQ(support::IsPlainFileName(c.name), c.plain) << support::PrintableName(c.name);
     EXPECT_EQ(support::PrintableName("a\nb\\c"), "a\\x0Ab\\x5Cc");
