@@ -5,9 +5,14 @@
 // loader runs next is the application object's initInstance().
 #include "host_module_root.h"
 
+#include "product_version.h"
+
 #include "platform/module_version.h"
 
-CORVID_MODULE_VERSION(2, 1, 0, 5)
+// One step more, so that the four numbers are spread out before the note's
+// macro counts its arguments.
+#define MARTEN_VERSION_NOTE(...) CORVID_MODULE_VERSION(__VA_ARGS__)
+MARTEN_VERSION_NOTE(CORVID_PRODUCT_VERSION_PARTS)
 
 namespace {
 

@@ -10,6 +10,8 @@
 #include "simulation_replies.h"
 #include "tran_lookup.h"
 
+#include "product_version.h"
+
 #include "platform/message_box.h"
 #include "platform/profile.h"
 #include "support/product_path.h"
@@ -17,6 +19,7 @@
 
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <utility>
 
 namespace marten {
@@ -42,7 +45,10 @@ std::unique_ptr<T> allocateOrReport() {
 CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks, PassbookDriver* passbook)
     : COfflineHost(callbacks), pModulePassbook(passbook) {
     strType = "Native Host";
-    strVersion = "Version 2,1,0,5";
+    // The product's version, as the module's own file carries it, in the
+    // host engine's spelling: "Version 2,1,0,5".
+    strVersion = "Version ";
+    for (const char c : std::string_view(corvid::kProductVersion)) strVersion += c == '.' ? ',' : c;
 
     const std::string bankIni = support::BankIniPath();
     bSaturdayNoNextDay = bankSwitch(bankIni, "Saturday No Next Day", 0);

@@ -5,7 +5,9 @@
 #include "comm_driver.h"
 #include "test_workstation.h"
 
+#include "platform/directories.h"
 #include "platform/dispatch_table.h"
+#include "platform/module_version.h"
 #include "support/product_path.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +73,16 @@ TEST_F(NativeHostTest, AMissingConfigurationGivesTheDefaults) {
     EXPECT_EQ(host.GetType(), "Native Host");
     EXPECT_EQ(host.GetVersion(), "Version 2,1,0,5");
     EXPECT_EQ(host.GetAccountLength(), 16);
+}
+
+// The banner of the comm transport reads the module file's version, the
+// teller application asks GetVersion: both must give the one number.
+TEST_F(NativeHostTest, TheModuleFileCarriesTheVersionTheEngineGives) {
+    const std::string module = plat::executableDirectory() + "/../lib/Marten.so";
+    ASSERT_TRUE(std::filesystem::exists(module)) << module;
+    std::string version = "Version " + plat::FileVersionText(module);
+    for (char& c : version) c = c == '.' ? ',' : c;
+    EXPECT_EQ(version, CNativeHost(nullptr, nullptr).GetVersion());
 }
 
 TEST_F(NativeHostTest, ReadsItsSwitchesFromTheBankSettingsAndTheStationFromTheProduct) {
