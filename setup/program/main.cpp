@@ -25,25 +25,47 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <optional>
 
 namespace {
 
-// The windows as they open, for a person at a terminal (message boxes the
-// desktop itself prints).
+// The windows as they open, and their buttons again when they change (after
+// a copy "Don't Copy" reads "Exit"), for a person at a terminal (message
+// boxes the desktop itself prints).
 class TerminalDesktop : public plat::HeadlessDesktop {
 public:
     using plat::HeadlessDesktop::HeadlessDesktop;
     void windowOpened(plat::Window& window) override {
         plat::HeadlessDesktop::windowOpened(window);
+        Show(window);
+    }
+    void windowChanged(plat::Window& window) override {
+        plat::HeadlessDesktop::windowChanged(window);
+        Show(window);
+    }
+    void windowClosed(plat::Window& window) override {
+        m_shown.erase(&window);
+        plat::HeadlessDesktop::windowClosed(window);
+    }
+
+private:
+    // Prints the window's caption and buttons unless that is what it shows already.
+    void Show(const plat::Window& window) {
         if (window.windowClass() == plat::WindowClass::MessageBox) return;
         std::string buttons;
         for (const plat::Window* c : window.children())
             if (c->windowClass() == plat::WindowClass::Button && c->visible())
                 buttons += (buttons.empty() ? "" : ", ") + ("\"" + plat::withoutMnemonic(c->text()) + "\"");
-        std::fprintf(stderr, "%s: %s\n", window.text().c_str(), buttons.c_str());
+        std::string line = window.text() + ": " + buttons;
+        auto [it, added] = m_shown.try_emplace(&window, line);
+        if (!added && it->second == line) return;
+        it->second = std::move(line);
+        std::fprintf(stderr, "%s\n", it->second.c_str());
     }
+
+    std::map<const plat::Window*, std::string> m_shown;
 };
 
 constexpr const char* kUsage =

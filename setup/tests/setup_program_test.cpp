@@ -171,7 +171,9 @@ TEST_F(SetupProgram, AtATerminalTheLinesTypedActAndTheStatusLineIsEchoed) {
     EXPECT_EQ(fileText(server / "Tern.EXE"), "tern");
     for (const char* shown : {"Copying Files to Server: \"Copy Corvid Files\", \"Don't Copy\"",
                               "unknown action \"fly\"", "Copying Tern.EXE to the server (1 of 1)",
-                              "Files have been copied", "copied " })
+                              "Files have been copied", "copied ",
+                              // the buttons again once "Don't Copy" became "Exit"
+                              "Copying Files to Server: \"Copy Corvid Files\", \"Exit\"" })
         EXPECT_NE(r.err.find(shown), std::string::npos) << shown << " in:\n" << r.err;
 }
 
