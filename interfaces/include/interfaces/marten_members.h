@@ -65,7 +65,7 @@ inline constexpr std::array<Answer, 8> kStatusCodes{{
 
 // What a code outside kStatusCodes is.
 inline constexpr std::string_view kOtherStatus =
-    "any other value is the comm transport's own answer to Open, Send, Read or Status, passed through unchanged";
+    "Any other value is the comm transport's own answer to Open, Send, Read or Status, passed through unchanged.";
 
 inline constexpr plat::DispId kVerbosity = 1;
 inline constexpr plat::DispId kDiagnosticMode = 2;
