@@ -253,5 +253,30 @@ TEST_F(HostTargetByDispId, ActionsAnswerAsThemselves) {
     testing::Module().App().CommTransport().Release();
 }
 
+// The test workstation has no host.mdb, so the session's actions answer
+// without traffic: a posting finds no host code, a sign-on has nothing to do,
+// an open or a revive leaves the host off-line.
+TEST_F(HostTargetByDispId, SessionActionsAnswerAsThemselvesWithoutAHostDatabase) {
+    const AnswerCase cases[] = {
+        {19, "Post", {plat::Variant(std::int32_t{0})}, plat::Variant(std::int32_t{1})},
+        {13, "TellerSignOn", {plat::Variant(std::int32_t{0})}, plat::Variant(std::int32_t{0})},
+        {7, "Open", {}, plat::Variant(std::int32_t{-2})},
+        {11, "Revive", {}, plat::Variant(std::int32_t{-2})},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.id) + " " + c.member);
+        EXPECT_EQ(call(c.id, c.args, c.kind), plat::Status::Ok) << error.description;
+        EXPECT_EQ(result, c.expected);
+        EXPECT_EQ(nameAt(c.id), c.member);
+    }
+}
+
+TEST_F(HostTargetByDispId, InitHostClearsTheRecord) {
+    std::memset(rec().szTranAmt, 'x', sizeof rec().szTranAmt);
+    ASSERT_EQ(call(68), plat::Status::Ok);
+    EXPECT_EQ(std::string(rec().szTranAmt, sizeof rec().szTranAmt), std::string(13, '0'));
+    EXPECT_EQ(nameAt(68), "InitHost");
+}
+
 }  // namespace
 }  // namespace marten
