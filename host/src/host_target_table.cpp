@@ -1,119 +1,175 @@
-// The dispatch table of "Marten.HostTarget". The position of a member is its
-// DISPID, which is what the teller application compiled against: members are
-// only ever appended, never moved.
+// The dispatch table of "Marten.HostTarget", built from its contract
+// (interfaces/marten_members.h). The position of a member is its DISPID,
+// which is what the teller application compiled against: members are only
+// ever appended, never moved.
+//
+// Each line names a member once: MEMBER(SetReentry) takes the DISPID
+// kSetReentry and the function &CHostTarget::SetReentry from the one token,
+// and the build fails unless the contract's member at that DISPID has the
+// same name, the function's types are the contract's, and the lines follow
+// the contract's order. A DISPID cannot be paired with the wrong function.
 #include "host_target.h"
+
+#include "interfaces/contract_table.h"
+#include "interfaces/marten_members.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
 
 namespace marten {
 
+namespace {
+
+// A member's name as a template argument, to be held against the contract's.
+template <std::size_t N>
+struct Token {
+    char text[N];
+    consteval Token(const char (&s)[N]) { std::copy_n(s, N, text); }
+    constexpr std::string_view view() const { return {text, N - 1}; }
+};
+
+template <plat::DispId Id, Token Name>
+constexpr bool NamedInContract() {
+    return marten_contract::member(Id).name == Name.view();
+}
+
+template <plat::DispId Id, Token Name, auto Fn>
+struct ContractMethod : contract::Entry<CHostTarget, marten_contract::kMembers, Id, Fn> {
+    static_assert(NamedInContract<Id, Name>(), "the contract names another member at this DISPID");
+};
+
+template <plat::DispId Id, Token Name, auto Get, auto Put>
+struct ContractProperty : contract::PropertyEntry<CHostTarget, marten_contract::kMembers, Id, Get, Put> {
+    static_assert(NamedInContract<Id, Name>(), "the contract names another member at this DISPID");
+};
+
+#define MEMBER(fn) ContractMethod<marten_contract::k##fn, #fn, &CHostTarget::fn>{}
+#define PROPERTY(p) ContractProperty<marten_contract::k##p, #p, &CHostTarget::Get##p, &CHostTarget::Set##p>{}
+
+// The engine's status codes are the ones the contract promises.
+static_assert(kHostOk == marten_contract::kStatusOk && kHostNoCode == marten_contract::kStatusNoCode &&
+              kHostOffLine == marten_contract::kStatusOffLine &&
+              kHostLoginRefused == marten_contract::kStatusLoginRefused &&
+              kHostRejected == marten_contract::kStatusRejected &&
+              kHostTellerOverrideCancelled == marten_contract::kStatusTellerOverrideCancelled &&
+              kHostSupervisorOverrideCancelled == marten_contract::kStatusSupervisorOverrideCancelled &&
+              kHostModify == marten_contract::kStatusModify);
+
+}  // namespace
+
 const plat::DispatchTable<CHostTarget>& CHostTarget::dispatchTable() {
-    using T = CHostTarget;
-    static const plat::DispatchTable<CHostTarget> table("CHostTarget", {
-        plat::property<&T::GetVerbosity, &T::SetVerbosity>("Verbosity"),       //   1
-        plat::property<&T::GetDiagnosticMode, &T::SetDiagnosticMode>("DiagnosticMode"),  //   2
-        plat::method<&T::Close>("Close"),                                      //   3
-        plat::method<&T::NewDay>("NewDay"),                                    //   4
-        plat::method<&T::GetPassword>("GetPassword", {"which"}),               //   5
-        plat::method<&T::Inquire>("Inquire", {"unused", "inTransaction"}),     //   6
-        plat::method<&T::Open>("Open"),                                        //   7
-        plat::method<&T::Options>("Options"),                                  //   8
-        plat::method<&T::PbUpdate>("PbUpdate", {"all"}),                       //   9
-        plat::method<&T::PostStart>("PostStart"),                              //  10
-        plat::method<&T::Revive>("Revive"),                                    //  11
-        plat::method<&T::GetStatus>("GetStatus", {"which"}),                   //  12
-        plat::method<&T::TellerSignOn>("TellerSignOn", {"teller"}),            //  13
-        plat::method<&T::TellerSignOff>("TellerSignOff", {"unused"}),          //  14
-        plat::method<&T::GetBalance>("GetBalance"),                            //  15
-        plat::method<&T::GetCustomerName>("GetCustomerName"),                  //  16
-        plat::method<&T::GetOverrideID>("GetOverrideID"),                      //  17
-        plat::method<&T::IsBalancePrinted>("IsBalancePrinted"),                //  18
-        plat::method<&T::Post>("Post", {"unused"}),                            //  19
-        plat::method<&T::GetType>("GetType"),                                  //  20
-        plat::method<&T::GetVersion>("GetVersion"),                            //  21
-        plat::method<&T::BuildHostMenus>("BuildHostMenus", {"menu"}),          //  22
-        plat::method<&T::OnTransaction>("OnTransaction", {"command", "menu"}), //  23
-        plat::method<&T::SetBookType>("SetBookType", {"flag"}),                //  24
-        plat::method<&T::SetNewAccount>("SetNewAccount", {"flag"}),            //  25
-        plat::method<&T::SetNewDay>("SetNewDay", {"flag"}),                    //  26
-        plat::method<&T::SetUserID>("SetUserID", {"text"}),                    //  27
-        plat::method<&T::SetReentry>("SetReentry", {"flag"}),                  //  28
-        plat::method<&T::SetReversal>("SetReversal", {"flag"}),                //  29
-        plat::method<&T::SetTraining>("SetTraining", {"flag"}),                //  30
-        plat::method<&T::SetCashInAmt>("SetCashInAmt", {"amount"}),            //  31
-        plat::method<&T::SetBondAmt>("SetBondAmt", {"amount"}),                //  32
-        plat::method<&T::SetBondInterest>("SetBondInterest", {"amount"}),      //  33
-        plat::method<&T::SetCashOutAmt>("SetCashOutAmt", {"amount"}),          //  34
-        plat::method<&T::SetCurrentCashAmt>("SetCurrentCashAmt", {"amount"}),  //  35
-        plat::method<&T::SetHoldAmt>("SetHoldAmt", {"amount"}),                //  36
-        plat::method<&T::SetOnUsIn>("SetOnUsIn", {"amount"}),                  //  37
-        plat::method<&T::SetOtherIn>("SetOtherIn", {"amount"}),                //  38
-        plat::method<&T::SetPbBalance>("SetPbBalance", {"amount"}),            //  39
-        plat::method<&T::SetStashAmt>("SetStashAmt", {"amount"}),              //  40
-        plat::method<&T::SetStopAmt>("SetStopAmt", {"amount"}),                //  41
-        plat::method<&T::SetTranAmt>("SetTranAmt", {"amount"}),                //  42
-        plat::method<&T::SetDate>("SetDate", {"date"}),                        //  43
-        plat::method<&T::SetEffDate>("SetEffDate", {"date"}),                  //  44
-        plat::method<&T::SetExpDate>("SetExpDate", {"date"}),                  //  45
-        plat::method<&T::SetOrigDate>("SetOrigDate", {"date"}),                //  46
-        plat::method<&T::SetTime>("SetTime", {"time"}),                        //  47
-        plat::method<&T::SetCommandID>("SetCommandID", {"command"}),           //  48
-        plat::method<&T::SetTransFlags>("SetTransFlags", {"flags"}),           //  49
-        plat::method<&T::SetSplitCode>("SetSplitCode", {"code"}),              //  50
-        plat::method<&T::SetBankID>("SetBankID", {"text"}),                    //  51
-        plat::method<&T::SetBranchID>("SetBranchID", {"text"}),                //  52
-        plat::method<&T::SetCheckNum1>("SetCheckNum1", {"text"}),              //  53
-        plat::method<&T::SetCheckNum2>("SetCheckNum2", {"text"}),              //  54
-        plat::method<&T::SetHoldDays>("SetHoldDays", {"text"}),                //  55
-        plat::method<&T::SetJnlSequence>("SetJnlSequence", {"text"}),          //  56
-        plat::method<&T::SetPassword>("SetPassword", {"text"}),                //  57
-        plat::method<&T::SetReason>("SetReason", {"text"}),                    //  58
-        plat::method<&T::SetRefNum>("SetRefNum", {"text"}),                    //  59
-        plat::method<&T::SetRevSequence>("SetRevSequence", {"text"}),          //  60
-        plat::method<&T::SetStationID>("SetStationID", {"text"}),              //  61
-        plat::method<&T::SetTellerAuthority>("SetTellerAuthority", {"text"}),  //  62
-        plat::method<&T::SetTellerID>("SetTellerID", {"text"}),                //  63
-        plat::method<&T::SetTfrToType>("SetTfrToType", {"text"}),              //  64
-        plat::method<&T::SetNoBook>("SetNoBook", {"flag"}),                    //  65
-        plat::method<&T::SetAccount>("SetAccount", {"text"}),                  //  66
-        plat::method<&T::GetTime>("GetTime"),                                  //  67
-        plat::method<&T::InitHost>("InitHost"),                                //  68
-        plat::method<&T::IsReentry>("IsReentry"),                              //  69
-        plat::method<&T::IsReversal>("IsReversal"),                            //  70
-        plat::method<&T::SetFeeAmt>("SetFeeAmt", {"amount"}),                  //  71
-        plat::method<&T::SetChecksInAmt>("SetChecksInAmt", {"amount"}),        //  72
-        plat::method<&T::GetLastMessage>("GetLastMessage"),                    //  73
-        plat::method<&T::ShowHostMsg>("ShowHostMsg", {"text"}),                //  74
-        plat::method<&T::SetCallback>("SetCallback", {"routine", "index"}),    //  75
-        plat::method<&T::SetGLDescription>("SetGLDescription", {"text"}),      //  76
-        plat::method<&T::SetTransferAccount>("SetTransferAccount", {"text"}),  //  77
-        plat::method<&T::GetFieldLength>("GetFieldLength", {"index"}),         //  78
-        plat::method<&T::SetDayTimeProcessor>("SetDayTimeProcessor", {"flag"}),  //  79
-        plat::method<&T::SetHoldSeqNo>("SetHoldSeqNo", {"text"}),              //  80
-        plat::method<&T::SetHostLogin>("SetHostLogin", {"id", "password"}),    //  81
-        plat::method<&T::SetCCDraftsAmt>("SetCCDraftsAmt", {"amount"}),        //  82
-        plat::method<&T::SetMrchPodAmt>("SetMrchPodAmt", {"amount"}),          //  83
-        plat::method<&T::SetFdStampAmt>("SetFdStampAmt", {"amount"}),          //  84
-        plat::method<&T::GetCommType>("GetCommType"),                          //  85
-        plat::method<&T::GetCommVersion>("GetCommVersion"),                    //  86
-        plat::method<&T::SetAllToHost>("SetAllToHost", {"flag"}),              //  87
-        plat::method<&T::SetPBType>("SetPBType", {"text"}),                    //  88
-        plat::method<&T::SetPBLastBookDate>("SetPBLastBookDate", {"date"}),    //  89
-        plat::method<&T::GetTaxID>("GetTaxID"),                                //  90
-        plat::method<&T::SetRevOfOride>("SetRevOfOride", {"flag"}),            //  91
-        plat::method<&T::SetIRACode>("SetIRACode", {"text"}),                  //  92
-        plat::method<&T::SetPenalty>("SetPenalty", {"flag"}),                  //  93
-        plat::method<&T::GetLastStatus>("GetLastStatus"),                      //  94
-        plat::method<&T::SetSatPoster>("SetSatPoster", {"flag"}),              //  95
-        plat::method<&T::FilterAccountNum>("FilterAccountNum", {"text"}),      //  96
-        plat::method<&T::SetOrigHostResponse>("SetOrigHostResponse", {"text"}),  //  97
-        plat::method<&T::GetLastAccount>("GetLastAccount"),                    //  98
-        plat::method<&T::SetLastAccount>("SetLastAccount", {"text"}),          //  99
-        plat::method<&T::InstantInquiry>("InstantInquiry"),                    // 100
-        plat::method<&T::InquiryAvailable>("InquiryAvailable"),                // 101
-        plat::method<&T::SetTellerFirstName>("SetTellerFirstName", {"text"}),  // 102
-        plat::method<&T::SetTellerLastName>("SetTellerLastName", {"text"}),    // 103
-        plat::method<&T::SetSunPoster>("SetSunPoster", {"flag"}),              // 104
-    });
+    static const plat::DispatchTable<CHostTarget> table =
+        contract::TableOf<CHostTarget, marten_contract::kMembers>(
+            "CHostTarget",
+            PROPERTY(Verbosity),              //   1
+            PROPERTY(DiagnosticMode),         //   2
+            MEMBER(Close),                    //   3
+            MEMBER(NewDay),                   //   4
+            MEMBER(GetPassword),              //   5
+            MEMBER(Inquire),                  //   6
+            MEMBER(Open),                     //   7
+            MEMBER(Options),                  //   8
+            MEMBER(PbUpdate),                 //   9
+            MEMBER(PostStart),                //  10
+            MEMBER(Revive),                   //  11
+            MEMBER(GetStatus),                //  12
+            MEMBER(TellerSignOn),             //  13
+            MEMBER(TellerSignOff),            //  14
+            MEMBER(GetBalance),               //  15
+            MEMBER(GetCustomerName),          //  16
+            MEMBER(GetOverrideID),            //  17
+            MEMBER(IsBalancePrinted),         //  18
+            MEMBER(Post),                     //  19
+            MEMBER(GetType),                  //  20
+            MEMBER(GetVersion),               //  21
+            MEMBER(BuildHostMenus),           //  22
+            MEMBER(OnTransaction),            //  23
+            MEMBER(SetBookType),              //  24
+            MEMBER(SetNewAccount),            //  25
+            MEMBER(SetNewDay),                //  26
+            MEMBER(SetUserID),                //  27
+            MEMBER(SetReentry),               //  28
+            MEMBER(SetReversal),              //  29
+            MEMBER(SetTraining),              //  30
+            MEMBER(SetCashInAmt),             //  31
+            MEMBER(SetBondAmt),               //  32
+            MEMBER(SetBondInterest),          //  33
+            MEMBER(SetCashOutAmt),            //  34
+            MEMBER(SetCurrentCashAmt),        //  35
+            MEMBER(SetHoldAmt),               //  36
+            MEMBER(SetOnUsIn),                //  37
+            MEMBER(SetOtherIn),               //  38
+            MEMBER(SetPbBalance),             //  39
+            MEMBER(SetStashAmt),              //  40
+            MEMBER(SetStopAmt),               //  41
+            MEMBER(SetTranAmt),               //  42
+            MEMBER(SetDate),                  //  43
+            MEMBER(SetEffDate),               //  44
+            MEMBER(SetExpDate),               //  45
+            MEMBER(SetOrigDate),              //  46
+            MEMBER(SetTime),                  //  47
+            MEMBER(SetCommandID),             //  48
+            MEMBER(SetTransFlags),            //  49
+            MEMBER(SetSplitCode),             //  50
+            MEMBER(SetBankID),                //  51
+            MEMBER(SetBranchID),              //  52
+            MEMBER(SetCheckNum1),             //  53
+            MEMBER(SetCheckNum2),             //  54
+            MEMBER(SetHoldDays),              //  55
+            MEMBER(SetJnlSequence),           //  56
+            MEMBER(SetPassword),              //  57
+            MEMBER(SetReason),                //  58
+            MEMBER(SetRefNum),                //  59
+            MEMBER(SetRevSequence),           //  60
+            MEMBER(SetStationID),             //  61
+            MEMBER(SetTellerAuthority),       //  62
+            MEMBER(SetTellerID),              //  63
+            MEMBER(SetTfrToType),             //  64
+            MEMBER(SetNoBook),                //  65
+            MEMBER(SetAccount),               //  66
+            MEMBER(GetTime),                  //  67
+            MEMBER(InitHost),                 //  68
+            MEMBER(IsReentry),                //  69
+            MEMBER(IsReversal),               //  70
+            MEMBER(SetFeeAmt),                //  71
+            MEMBER(SetChecksInAmt),           //  72
+            MEMBER(GetLastMessage),           //  73
+            MEMBER(ShowHostMsg),              //  74
+            MEMBER(SetCallback),              //  75
+            MEMBER(SetGLDescription),         //  76
+            MEMBER(SetTransferAccount),       //  77
+            MEMBER(GetFieldLength),           //  78
+            MEMBER(SetDayTimeProcessor),      //  79
+            MEMBER(SetHoldSeqNo),             //  80
+            MEMBER(SetHostLogin),             //  81
+            MEMBER(SetCCDraftsAmt),           //  82
+            MEMBER(SetMrchPodAmt),            //  83
+            MEMBER(SetFdStampAmt),            //  84
+            MEMBER(GetCommType),              //  85
+            MEMBER(GetCommVersion),           //  86
+            MEMBER(SetAllToHost),             //  87
+            MEMBER(SetPBType),                //  88
+            MEMBER(SetPBLastBookDate),        //  89
+            MEMBER(GetTaxID),                 //  90
+            MEMBER(SetRevOfOride),            //  91
+            MEMBER(SetIRACode),               //  92
+            MEMBER(SetPenalty),               //  93
+            MEMBER(GetLastStatus),            //  94
+            MEMBER(SetSatPoster),             //  95
+            MEMBER(FilterAccountNum),         //  96
+            MEMBER(SetOrigHostResponse),      //  97
+            MEMBER(GetLastAccount),           //  98
+            MEMBER(SetLastAccount),           //  99
+            MEMBER(InstantInquiry),           // 100
+            MEMBER(InquiryAvailable),         // 101
+            MEMBER(SetTellerFirstName),       // 102
+            MEMBER(SetTellerLastName),        // 103
+            MEMBER(SetSunPoster));            // 104
     return table;
 }
+
+#undef MEMBER
+#undef PROPERTY
 
 }  // namespace marten

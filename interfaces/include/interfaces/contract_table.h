@@ -1,6 +1,6 @@
 // A module's dispatch table built from its contract (comm_members.h,
-// passbook_members.h): each member at the contract's DISPID, under the
-// contract's name and parameter names. It does not compile unless every
+// passbook_members.h, marten_members.h): each member at the contract's
+// DISPID, under the contract's name and parameter names. It does not compile unless every
 // member function takes and answers what the contract says, every member of
 // the contract is there, in its order; DISPIDs the contract leaves out answer
 // member-not-found.
@@ -43,9 +43,30 @@ constexpr const auto& MemberOf() {
     throw "the DISPID is not in the contract";
 }
 
+// A contract whose members say nothing of their kind lists methods only.
+template <class Member>
+constexpr plat::MemberKind KindOf(const Member& m) {
+    if constexpr (requires { m.kind; })
+        return m.kind;
+    else
+        return plat::MemberKind::Method;
+}
+
+// A property reads with Get, which takes nothing and answers the contract's
+// type, and writes with Put, which takes one value of that type.
+template <auto Get, auto Put, class Member>
+constexpr bool PropertyKeepsTo(const Member& m) {
+    using G = Declared<decltype(Get)>;
+    using P = Declared<decltype(Put)>;
+    return m.params.size() == 0 && G::params.size() == 0 && G::result == m.result && P::params.size() == 1 &&
+           P::params[0] == m.result && P::result == plat::VarType::Void;
+}
+
 // The member function Fn of T at DISPID Id of the contract Members.
 template <class T, const auto& Members, plat::DispId Id, auto Fn>
 struct Entry {
+    static_assert(KindOf(MemberOf<Members, Id>()) == plat::MemberKind::Method,
+                  "the contract makes this member a property");
     static_assert(KeepsTo<Fn>(MemberOf<Members, Id>()),
                   "the member's parameters or result differ from the contract");
     static constexpr plat::DispId id = Id;
@@ -55,6 +76,18 @@ struct Entry {
         b.info.paramNames.assign(m.paramNames.begin(), m.paramNames.end());
         return b;
     }
+};
+
+// The property of T at DISPID Id of the contract Members, read by Get and
+// written by Put.
+template <class T, const auto& Members, plat::DispId Id, auto Get, auto Put>
+struct PropertyEntry {
+    static_assert(KindOf(MemberOf<Members, Id>()) == plat::MemberKind::Property,
+                  "the contract makes this member a method");
+    static_assert(PropertyKeepsTo<Get, Put>(MemberOf<Members, Id>()),
+                  "the property's type differs from the contract");
+    static constexpr plat::DispId id = Id;
+    static plat::MemberBinding<T> Binding() { return plat::property<Get, Put>(MemberOf<Members, Id>().name); }
 };
 
 template <const auto& Members, plat::DispId... Ids>
