@@ -325,6 +325,20 @@ TEST_F(PaintingTest, AMessageBoxLooksAsItsGoldenImage) {
     testing::expectGoldenImage(snapshot(files[0]), "message_box");
 }
 
+TEST_F(PaintingTest, ALongMessageWrapsInItsBoxAsItsGoldenImageShows) {
+    desktopWith("");
+    MessageBoxRequest request;
+    request.text = "The file F:/SRV/Corvid32/CORVID.EXE on the server is newer than the file that we are about to "
+                   "copy.  Do you want to copy it anyway?\n\nHost user ID & password stay as they are.";
+    request.caption = "File Copy";
+    request.icon = MessageIcon::Question;
+    request.buttons = MessageButtons::YesNo;
+    EXPECT_EQ(messageBox(request), MessageResult::Yes);
+    const auto files = dir.files();
+    ASSERT_FALSE(files.empty());
+    testing::expectGoldenImage(snapshot(files[0]), "message_box_wrapped");
+}
+
 // The shapes of the comm dialogs, with the texts they show, keep every word.
 TEST(DialogTextFit, TheHostNameAndWaitScreenTextsFitTheirControls) {
     const struct {
