@@ -295,7 +295,7 @@ TEST_F(PaintingTest, ADialogWithListsAndCentredLabelsLooksAsItsGoldenImage) {
     desktopWith("on caption \"Server Path\"\n  wait 10\n  press \"Cancel\"\n");
     PaintedDialog dialog(listTemplate(), [](PaintedDialog& d) {
         d.control(100)->setFont({"MS Sans Serif", 10});
-        d.control(104)->setFont({"Times New Roman", 16});   // no face of its cell: the nearest smaller one
+        d.control(104)->setFont({"Times New Roman", 16});
         auto* drives = d.controlAs<ComboBoxControl>(102);
         for (const char* drive : {"a:", "c: [SYSTEM]", "f: [\\\\branch\\srv]"}) drives->addItem(drive);
         drives->select(2);
@@ -619,6 +619,23 @@ TEST_F(ControlFaces, TextInAnyFaceAndSizePaintsAndASizeOfNoPointsFailsClearly) {
                   std::string::npos)
             << picture.error().message;
     }
+}
+
+TEST_F(ControlFaces, TheSameTextPaintsTheSamePixelsWhateverWasDrawnBefore) {
+    // The faces are loaded once and kept: other faces, weights and sizes
+    // drawn in between change nothing, and each of them paints differently.
+    StaticControl text(&top, 9, "Teller ID: 7 & Password", {0, 0, 200, 30});
+    text.setFont({"MS Sans Serif", 8});
+    const Canvas first = face(text);
+    std::vector<std::vector<std::uint8_t>> others;
+    for (const FontSpec& f : {FontSpec{"MS Sans Serif", 8, 700}, FontSpec{"Times New Roman", 8}, FontSpec{"Courier", 8},
+                              FontSpec{"MS Sans Serif", 9}, FontSpec{"MS Sans Serif", 10}}) {
+        text.setFont(f);
+        others.push_back(face(text).rgb());
+        EXPECT_NE(others.back(), first.rgb()) << f.face << " " << f.points << " " << f.weight;
+    }
+    text.setFont({"MS Sans Serif", 8});
+    EXPECT_EQ(face(text).rgb(), first.rgb());
 }
 
 // --- Snapshots ---------------------------------------------------------------------
