@@ -6,7 +6,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -14,7 +13,6 @@
 #include <iterator>
 #include <map>
 #include <memory>
-#include <tuple>
 
 namespace plat {
 
