@@ -56,8 +56,8 @@ PACKAGES=(
   socat          # tests: runs the Telnet server on a loopback port
   openssl        # tests: the certificate netkit's telnetd insists on
   libpng-dev     # painting: writes the windows' pictures as PNG files
-  zlib1g-dev     # painting: unpacks the gzip'd console fonts
-  console-setup-linux # painting: the Terminus console fonts text is drawn with (/usr/share/consolefonts)
+  libfreetype-dev # painting: FreeType, which rasterises the fonts text is drawn with
+  fonts-liberation2 # painting: the Liberation fonts, metric-compatible with the dialogs' faces (/usr/share/fonts/truetype/liberation2)
   libsqlite3-dev # the host database: host.mdb is an SQLite file
   libsodium-dev  # the host password: stored sealed with secretbox
   clang          # fuzz targets: clang and clang++ (clang 14 on Debian 12)

@@ -3,6 +3,7 @@
 #include "platform/canvas.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 namespace marten {
@@ -19,8 +20,12 @@ void CMessageTextControl::paint(plat::Canvas& canvas) const {
     const plat::Color ink = colours ? colours->text : plat::colors::WindowText;
     if (colours) canvas.fillRect({0, 0, rect().width(), rect().height()}, colours->background);
     const plat::FontSpec face = font();
-    const plat::Size cell = plat::cellSize(face);
-    const std::size_t columns = static_cast<std::size_t>(std::max(1, rect().width() / std::max(cell.cx, 1)));
+    const int row = plat::lineHeight(face);
+    // The page's font is fixed-pitch: a row holds as many characters as
+    // blanks fit the width (advances are fractions of a pixel, so not width
+    // over one advance).
+    std::size_t columns = 1;
+    while (plat::textExtent(face, std::string(columns + 1, ' ')).cx <= rect().width()) ++columns;
     const std::string_view shown = text();
     int y = 0;
     std::size_t start = 0;
@@ -29,7 +34,7 @@ void CMessageTextControl::paint(plat::Canvas& canvas) const {
         const std::size_t paragraphEnd = newline == std::string_view::npos ? shown.size() : newline;
         const std::size_t end = std::min(paragraphEnd, start + columns);
         canvas.drawText(0, y, shown.substr(start, end - start), face, enabled() ? ink : plat::colors::GrayText);
-        y += cell.cy;
+        y += row;
         start = end == paragraphEnd && newline != std::string_view::npos ? end + 1 : end;
     }
 }

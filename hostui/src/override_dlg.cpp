@@ -34,7 +34,7 @@ plat::DialogTemplate overrideTemplate() {
         {WindowClass::Edit, COverrideDlg::kPasswordEdit, "", style::EditPassword, 195, 20, 40, 12},
         {WindowClass::Button, plat::kIdOk, "OK", style::DefaultButton, 170, 40, 50, 14},
         {WindowClass::Button, plat::kIdCancel, "Cancel", 0, 170, 60, 50, 14},
-        {WindowClass::Static, -1, "Press 'R' for Remote Override", 0, 63, 85, 115, 10},
+        {WindowClass::Static, -1, "Press 'R' for Remote Override", style::StaticCenter, 63, 85, 115, 10},
         {WindowClass::Static, COverrideDlg::kMessageText, "", 0, 5, 5, 135, 70},
     };
     return t;

@@ -139,17 +139,27 @@ TEST(HostMessageDlgLayout, TheTextIsOneRowWideAndTheButtonsFollowIt) {
     instant.instant = true;
     Settings hidden;
     hidden.hideInquiry = true;
+    // The page's measures: 62 characters of Courier (Liberation Mono) and its line.
+    const int wide = plat::textExtent({"Courier", 10}, std::string(62, 'x')).cx;
+    const int narrow = plat::textExtent({"Courier", 5}, std::string(62, 'x')).cx;
+    const int tall = plat::lineHeight({"Courier", 10}) + 2, low = plat::lineHeight({"Courier", 5}) + 2;
+    const int top = 37 + tall + 15, lowTop = 37 + low + 15;
+    // The row (100 to 373) is centred under a wider text: offset 7 + width/2 - 136 - 100.
+    const int offset = 7 + wide / 2 - 136 - 100;
+    // Finished and Next Page only (100 to 282).
+    const int shortOffset = 7 + wide / 2 - 91 - 100;
     const std::vector<Case> cases = {
-        // Courier 10 pt is 8 x 16: 62 columns are 496 pixels, wider than the
-        // row (100 to 373): the row is centred under the text, offset 7 + 248 - 136 - 100 = 19.
-        {"wide", false, {}, {7, 37, 503, 55}, 119, 211, 302, 70, 503 + 15 - 6, 92 + 45 - 24},
-        // Finished and Next Page only (100 to 282): offset 7 + 248 - 91 - 100 = 64.
-        {"wide, instant inquiry", false, instant, {7, 37, 503, 55}, 164, 256, -1, 70, 503 + 15 - 6, 92 + 45 - 24},
+        {"wide", false, {}, {7, 37, 7 + wide, 37 + tall}, 100 + offset, 192 + offset, 283 + offset, top,
+         7 + wide + 15 - 6, top + 22 + 45 - 24},
+        {"wide, instant inquiry", false, instant, {7, 37, 7 + wide, 37 + tall}, 100 + shortOffset,
+         192 + shortOffset, -1, top, 7 + wide + 15 - 6, top + 22 + 45 - 24},
         // Inquiry hidden after the layout: the row keeps the place it had.
-        {"wide, inquiry hidden", false, hidden, {7, 37, 503, 55}, 119, 211, -1, 70, 503 + 15 - 6, 92 + 45 - 24},
-        // Courier 5 pt is 4 x 8: 248 pixels, narrower than the row (273): the
-        // text is centred in the client, at (474 - 273) / 2 = 100; the buttons stay.
-        {"narrow", true, {}, {100, 37, 348, 47}, 100, 192, 283, 62, 373 + 15 - 6, 84 + 45 - 24},
+        {"wide, inquiry hidden", false, hidden, {7, 37, 7 + wide, 37 + tall}, 100 + offset, 192 + offset, -1, top,
+         7 + wide + 15 - 6, top + 22 + 45 - 24},
+        // Courier 5 pt, narrower than the row (273): the text is centred in
+        // the client, at (474 - 273) / 2 = 100; the buttons stay.
+        {"narrow", true, {}, {100, 37, 100 + narrow, 37 + low}, 100, 192, 283, lowTop, 373 + 15 - 6,
+         lowTop + 22 + 45 - 24},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,8 +181,12 @@ TEST(HostMessageDlgLayout, TheTextIsOneRowWideAndTheButtonsFollowIt) {
 
 TEST(HostMessageDlgLayout, TheControlIsAsHighAsTheLinesThePageHas) {
     struct Case { std::string text; int width, height; };
-    for (const Case& c : {Case{"HELLO~E", 496, 18}, Case{std::string(61, 'x') + "~E", 496, 34},
-                          Case{"~C0305Z~E", 496, 50}, Case{"", 480, 98}}) {
+    // As wide as the page's row (62 characters; 60 for a page of unknown
+    // format), as high as its lines plus 2.
+    auto width = [](int n) { return plat::textExtent({"Courier", 10}, std::string(n, 'x')).cx; };
+    const int line = plat::lineHeight({"Courier", 10});
+    for (const Case& c : {Case{"HELLO~E", width(62), line + 2}, Case{std::string(61, 'x') + "~E", width(62), 2 * line + 2},
+                          Case{"~C0305Z~E", width(62), 3 * line + 2}, Case{"", width(60), 6 * line + 2}}) {
         SCOPED_TRACE(c.text);
         const auto shown = Open(Message(c.text));
         EXPECT_EQ(shown.rects.at(kText).width(), c.width);

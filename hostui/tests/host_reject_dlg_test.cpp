@@ -218,23 +218,32 @@ TEST(HostRejectDlgLayout, ThePageSizesTheTextAndTheButtonRowFollows) {
         Shown shown;
         plat::Rect text, inquire, cancel, override, modify, client;
     };
+    // The page's measures: n characters of Courier (Liberation Mono) and its line.
+    auto width = [](int points, int n) { return plat::textExtent({"Courier", points}, std::string(n, 'x')).cx; };
+    auto line = [](int points) { return plat::lineHeight({"Courier", points}); };
+    auto button = [](int left, int top) { return plat::Rect{left, top, left + 90, top + 23}; };
+    // The text at (7, 11) as wide as `columns` and as high as `lines`, the row
+    // moved by `offset` and 15 pixels below it; the client is 9 wider than
+    // the text (or the row) and 21 below the buttons.
+    auto laidOut = [&](const char* name, Shown shown, int columns, int lines, int points, bool narrow) {
+        const int w = width(points, columns), h = line(points) * lines + 2;
+        const int left = narrow ? 489 / 2 - w / 2 - 45 : 7;
+        const int offset = narrow ? 0 : 7 + w / 2 - 189 - 7;
+        const int top = 11 + h + 15;
+        const int right = narrow ? 385 : left + w;
+        return Case{name, std::move(shown), {left, 11, left + w, 11 + h}, button(103 + offset, top),
+                    button(7 + offset, top), button(199 + offset, top), button(295 + offset, top),
+                    {0, 0, right + 9, top + 23 + 21}};
+    };
     const std::vector<Case> cases = {
-        // One line of 62 Courier cells of 8 x 16: 496 x 18, wider than the
-        // row, which is centred under it (offset 7 + 248 - 189 - 7 = 59) and
-        // goes 15 pixels below it. The window, frame and caption included, is
-        // 503 + 15 by 67 + 45.
-        {"wide, one line", Opened(MessageText("INSUFFICIENT FUNDS~E")), {7, 11, 503, 29}, {162, 44, 252, 67},
-         {66, 44, 156, 67}, {258, 44, 348, 67}, {354, 44, 444, 67}, {0, 0, 518 - 6, 112 - 24}},
-        {"wide, three lines", Opened(kRefusal), {7, 11, 503, 61}, {162, 76, 252, 99}, {66, 76, 156, 99},
-         {258, 76, 348, 99}, {354, 76, 444, 99}, {0, 0, 518 - 6, 144 - 24}},
-        // The unknown-format page: 60 cells by 6 lines, 480 x 98; offset 51.
-        {"wide, unknown format", Opened(MessageText("NO END MARKER")), {7, 11, 487, 109}, {154, 124, 244, 147},
-         {58, 124, 148, 147}, {250, 124, 340, 147}, {346, 124, 436, 147}, {0, 0, 502 - 6, 192 - 24}},
-        // Cells of 4 x 8: 248 x 10, narrower than the row. The text moves to
-        // 489/2 - 248/2 - 45 = 75; the buttons keep their places; the window
-        // is Modify's right + 15 wide.
-        {"narrow", Opened<NarrowRejectDlg>(MessageText("INSUFFICIENT FUNDS~E")), {75, 11, 323, 21},
-         {103, 36, 193, 59}, {7, 36, 97, 59}, {199, 36, 289, 59}, {295, 36, 385, 59}, {0, 0, 400 - 6, 104 - 24}},
+        // One line of 62 characters, wider than the row, which is centred under it.
+        laidOut("wide, one line", Opened(MessageText("INSUFFICIENT FUNDS~E")), 62, 1, 10, false),
+        laidOut("wide, three lines", Opened(kRefusal), 62, 3, 10, false),
+        // The unknown-format page: 60 characters by 6 lines.
+        laidOut("wide, unknown format", Opened(MessageText("NO END MARKER")), 60, 6, 10, false),
+        // Half the size: narrower than the row. The text moves to
+        // 489/2 - width/2 - 45; the buttons keep their places.
+        laidOut("narrow", Opened<NarrowRejectDlg>(MessageText("INSUFFICIENT FUNDS~E")), 62, 1, 5, true),
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

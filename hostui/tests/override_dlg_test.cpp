@@ -2,11 +2,14 @@
 
 #include "fake_dialog_engine.h"
 #include "hostui_golden.h"
+#include "platform/canvas.h"
 #include "platform/message_box.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
@@ -227,6 +230,35 @@ TEST(OverrideDlgPicture, LooksAsItsGoldenImage) {
     EXPECT_EQ(dlg.Run(), 0);
     plat::setDesktop(nullptr);
     testing::CompareWithGolden(camera.picture, "override_dialog.png");
+}
+
+TEST(OverrideDlgPicture, TheRemoteOverrideHintIsCentredInItsPlace) {
+    // The hint's ink leaves as much of its control blank on the left as on
+    // the right (a pixel apart at most, for the glyphs' own bearings).
+    struct Camera : plat::HeadlessDesktop {
+        Camera() : HeadlessDesktop({}, nullptr) {}
+        void windowOpened(plat::Window& w) override {
+            for (plat::Window* c : w.children())
+                if (c->text() == "Press 'R' for Remote Override")
+                    if (auto r = plat::renderWindow(*c)) hint = std::move(r.value());
+            static_cast<plat::Dialog&>(w).endDialog(0);
+        }
+        plat::Canvas hint{0, 0};
+    } camera;
+    plat::setDesktop(&camera);
+    FakeDialogEngine engine;
+    COverrideDlg(engine, kReason).Run();
+    plat::setDesktop(nullptr);
+    int first = camera.hint.width(), last = -1;
+    for (int y = 0; y < camera.hint.height(); ++y)
+        for (int x = 0; x < camera.hint.width(); ++x)
+            if (camera.hint.pixel(x, y) == plat::colors::WindowText) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    ASSERT_GE(last, first) << "the hint shows";
+    const int leftMargin = first, rightMargin = camera.hint.width() - 1 - last;
+    EXPECT_LE(std::abs(leftMargin - rightMargin), 1) << "left " << leftMargin << ", right " << rightMargin;
 }
 
 }  // namespace

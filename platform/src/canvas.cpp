@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace plat {
 
@@ -121,34 +122,30 @@ void Canvas::drawImage(int x, int y, const Image& image) {
 
 void Canvas::drawText(int x, int y, std::string_view text, const FontSpec& font, Color c,
                       std::optional<std::size_t> underline) {
-    const Size cell = cellSize(font);
-    if (cell.cx <= 0 || cell.cy <= 0) {
-        // A size no cell can be made of: said plainly rather than left blank.
-        if (!fontError_)
-            fontError_ = Error::plain("cannot draw text in \"" + font.face + "\" at " + std::to_string(font.points) +
-                                      " points: the font model has no cell that small");
-        return;
-    }
-    auto glyphs = consoleFont(cell);
+    auto glyphs = rasterFont(font);
     if (!glyphs) {
         if (!fontError_) fontError_ = glyphs.error();
         return;
     }
-    drawText(x, y, text, *glyphs.value(), cell, c, underline);
+    drawText(x, y, text, *glyphs.value(), c, underline);
 }
 
-void Canvas::drawText(int x, int y, std::string_view text, const BitmapFont& glyphs, Size cell, Color c,
+void Canvas::drawText(int x, int y, std::string_view text, const RasterFont& glyphs, Color c,
                       std::optional<std::size_t> underline) {
-    // A glyph sits centred in its cell; one larger than the cell is cut.
-    const int dx = (cell.cx - glyphs.width()) / 2, dy = (cell.cy - glyphs.height()) / 2;
+    const int baseline = y + glyphs.ascent;
+    long long pen64 = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int cellX = x + static_cast<int>(i) * cell.cx;
-        const std::uint32_t glyph = glyphs.glyphFor(codePointOf1252(static_cast<unsigned char>(text[i])));
-        ClipScope cellClip(*this, {cellX, y, cellX + cell.cx, y + cell.cy});
-        for (int gy = 0; gy < glyphs.height(); ++gy)
-            for (int gx = 0; gx < glyphs.width(); ++gx)
-                if (glyphs.pixel(glyph, gx, gy)) setPixel(dx + gx, dy + gy, c);
-        if (underline && *underline == i) fillRect({0, dy + glyphs.height() - 1, cell.cx, dy + glyphs.height()}, c);
+        const RasterGlyph& g = glyphs.glyph(text[i]);
+        const int pen = x + wholePixels(pen64);
+        for (int gy = 0; gy < g.rows; ++gy)
+            for (int gx = 0; gx < g.width; ++gx)
+                if (g.pixel(gx, gy)) setPixel(pen + g.left + gx, baseline - g.top + gy, c);
+        if (underline && *underline == i) {
+            // One pixel under the baseline, kept inside the line for a face without descent.
+            const int at = std::min(baseline + 1, y + std::max(glyphs.lineHeight(), 1) - 1);
+            fillRect({pen, at, x + wholePixels(pen64 + g.advance64), at + 1}, c);
+        }
+        pen64 += g.advance64;
     }
 }
 
@@ -180,16 +177,18 @@ MnemonicText parseMnemonic(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> wrapLines(std::string_view text, int columns) {
+namespace {
+
+// fitting(line): how many of the line's leading characters fit (at least one counts).
+std::vector<std::string> wrapBy(std::string_view text, const std::function<std::size_t(std::string_view)>& fitting) {
     std::vector<std::string> lines;
-    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
     std::size_t start = 0;
     for (;;) {
-        std::size_t end = text.find('\n', start);
+        const std::size_t end = text.find_first_of("\r\n", start);
         std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (para.empty()) lines.emplace_back();
         while (!para.empty()) {
+            const std::size_t width = std::max<std::size_t>(fitting(para), 1);
             if (para.size() <= width) {
                 lines.emplace_back(para);
                 break;
@@ -197,7 +196,7 @@ std::vector<std::string> wrapLines(std::string_view text, int columns) {
             std::size_t cut = para.rfind(' ', width);
             std::size_t next;
             if (cut == std::string_view::npos || para.find_first_not_of(' ') >= cut) {
-                cut = width;   // one word wider than the line: cut it
+                cut = width;   // one word wider than the line: broken where the line is full
                 next = width;
             } else {
                 next = cut;
@@ -209,8 +208,29 @@ std::vector<std::string> wrapLines(std::string_view text, int columns) {
         }
         if (end == std::string_view::npos) break;
         start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;   // "\r\n" is one break
     }
     return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> wrapLines(std::string_view text, int columns) {
+    const std::size_t width = static_cast<std::size_t>(std::max(columns, 1));
+    return wrapBy(text, [width](std::string_view line) { return std::min(line.size(), width); });
+}
+
+std::vector<std::string> wrapLines(std::string_view text, const FontSpec& font, int width) {
+    auto face = rasterFont(font);
+    return wrapBy(text, [&](std::string_view line) {
+        long long used64 = 0;
+        std::size_t n = 0;
+        for (; n < line.size(); ++n) {
+            used64 += face ? face.value()->glyph(line[n]).advance64 : 64LL * textExtent(font, line.substr(n, 1)).cx;
+            if (wholePixels(used64) > width) break;
+        }
+        return n;
+    });
 }
 
 }  // namespace plat

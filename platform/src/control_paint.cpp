@@ -1,5 +1,5 @@
 // How each control paints its face: the classic look of the system's own
-// controls, on the font model's fixed cells.
+// controls, its text placed by the widths the font metrics measure.
 #include "platform/canvas.h"
 #include "platform/window.h"
 
@@ -47,9 +47,9 @@ void label(Canvas& canvas, int x, int y, const MnemonicText& t, const FontSpec& 
 // message box icons, a small screen for any other (a resource number).
 void paintIcon(Canvas& canvas, const std::string& name, const FontSpec& font) {
     const Rect box{0, 0, 32, 32};
-    const Size cell = cellSize(font);
     auto sign = [&](const char* text, Color c) {
-        canvas.drawText((32 - cell.cx) / 2, (32 - cell.cy) / 2, text, font, c);
+        const Size extent = textExtent(font, text);
+        canvas.drawText((32 - extent.cx) / 2, (32 - extent.cy) / 2, text, font, c);
     };
     if (name == "stop") {
         canvas.fillEllipse(box, {0xFF, 0x00, 0x00});
@@ -86,20 +86,23 @@ void StaticControl::paint(Canvas& canvas) const {
     const std::optional<ControlColors> colours = parent() ? parent()->controlColors(*this) : std::nullopt;
     if (colours) canvas.fillRect({0, 0, rect().width(), rect().height()}, colours->background);
     const Color ink = colours ? colours->text : colors::WindowText;
-    const Size cell = cellSize(font());
-    const MnemonicText t = parseMnemonic(text());
+    const FontSpec face = font();
+    const int height = lineHeight(face);
+    const MnemonicText t =
+        (styleBits() & style::StaticNoPrefix) ? MnemonicText{text(), std::nullopt} : parseMnemonic(text());
     int y = 0;
     std::size_t at = 0;   // where the line starts in the text: each line is a piece of it, in order
-    for (const std::string& line : wrapLines(t.text, rect().width() / std::max(cell.cx, 1))) {
+    for (const std::string& line : wrapLines(t.text, face, rect().width())) {
         at = t.text.find(line, at);
         std::optional<std::size_t> underline;
         if (t.underline && *t.underline >= at && *t.underline < at + line.size()) underline = *t.underline - at;
-        const int x = (styleBits() & style::StaticCenter)
-                          ? std::max((rect().width() - cell.cx * static_cast<int>(line.size())) / 2, 0)
-                          : 0;
-        label(canvas, x, y, {line, underline}, font(), enabled(), ink);
+        const int room = rect().width() - textExtent(face, line).cx;
+        const int x = (styleBits() & style::StaticCenter) ? std::max(room / 2, 0)
+                      : (styleBits() & style::StaticRight) ? std::max(room, 0)
+                                                            : 0;
+        label(canvas, x, y, {line, underline}, face, enabled(), ink);
         at += line.size();
-        y += cell.cy;
+        y += height;
     }
 }
 
@@ -111,10 +114,10 @@ void ButtonControl::paint(Canvas& canvas) const {
         r = inset(r, 1);
     }
     raised(canvas, r);
-    const Size cell = cellSize(font());
     const MnemonicText t = parseMnemonic(text());
-    const int x = (rect().width() - cell.cx * static_cast<int>(t.text.size())) / 2;
-    const int y = (rect().height() - cell.cy) / 2;
+    const Size extent = textExtent(font(), t.text);
+    const int x = (rect().width() - extent.cx) / 2;
+    const int y = (rect().height() - extent.cy) / 2;
     label(canvas, x, y, t, font(), enabled());
     if (hasFocus(*this)) canvas.dottedFrame(inset(r, 3), colors::DarkShadow);
 }
@@ -125,41 +128,46 @@ void EditControl::paint(Canvas& canvas) const {
     canvas.fillRect(r, writable ? colors::Window : colors::Face);
     sunken(canvas, r);
     ClipScope inside(canvas, inset(r, 2));
-    const Size cell = cellSize(font());
+    const FontSpec face = font();
+    const int height = lineHeight(face);
     const Color ink = enabled() ? colors::WindowText : colors::GrayText;
     const std::string shown = shownText();
+    const int room = std::max(r.width() - 6, 1);
     if (styleBits() & style::EditMultiline) {
         int y = 1;
-        for (const std::string& line : wrapLines(shown, (r.width() - 6) / std::max(cell.cx, 1))) {
-            canvas.drawText(1, y, line, font(), ink);
-            y += cell.cy;
+        for (const std::string& line : wrapLines(shown, face, room)) {
+            canvas.drawText(1, y, line, face, ink);
+            y += height;
         }
         return;
     }
-    // One line scrolls so that the caret stays in view.
-    const std::size_t columns = static_cast<std::size_t>(std::max((r.width() - 6) / std::max(cell.cx, 1), 1));
+    // One line scrolls so that the caret stays in view: the first character
+    // shown is the first from which the text up to the caret fits.
+    const std::string_view all(shown);
     const std::size_t caretAt = std::min(caret(), shown.size());
-    const std::size_t first = caretAt >= columns ? caretAt - columns + 1 : 0;
-    const int y = (r.height() - 4 - cell.cy) / 2;
-    const std::string_view line = std::string_view(shown).substr(first);
-    canvas.drawText(1, y, line, font(), ink);
+    std::size_t first = 0;
+    while (first < caretAt && textExtent(face, all.substr(first, caretAt - first)).cx > room) ++first;
+    const int y = (r.height() - 4 - height) / 2;
+    const std::string_view line = all.substr(first);
+    auto xOf = [&](std::size_t at) { return 1 + textExtent(face, all.substr(first, at - first)).cx; };
+    canvas.drawText(1, y, line, face, ink);
     if (!hasFocus(*this)) return;
     const std::size_t from = std::clamp(selectionStart(), first, shown.size());
     const std::size_t to = std::clamp(selectionEnd(), first, shown.size());
     if (from < to) {
-        const int x = 1 + static_cast<int>(from - first) * cell.cx;
-        canvas.fillRect({x, y, x + static_cast<int>(to - from) * cell.cx, y + cell.cy}, colors::Selection);
-        canvas.drawText(x, y, line.substr(from - first, to - from), font(), colors::SelectionText);
+        const int x = xOf(from);
+        canvas.fillRect({x, y, xOf(to), y + height}, colors::Selection);
+        canvas.drawText(x, y, line.substr(from - first, to - from), face, colors::SelectionText);
     } else {
-        const int x = 1 + static_cast<int>(caretAt - first) * cell.cx;
-        canvas.fillRect({x, y, x + 1, y + cell.cy}, colors::WindowText);
+        const int x = xOf(caretAt);
+        canvas.fillRect({x, y, x + 1, y + height}, colors::WindowText);
     }
 }
 
 void ComboBoxControl::paint(Canvas& canvas) const {
     // Only the closed box shows; the rest of the rectangle is the list's room.
-    const Size cell = cellSize(font());
-    const Rect r{0, 0, rect().width(), std::min(rect().height(), cell.cy + 8)};
+    const int height = lineHeight(font());
+    const Rect r{0, 0, rect().width(), std::min(rect().height(), height + 8)};
     canvas.fillRect(r, enabled() ? colors::Window : colors::Face);
     sunken(canvas, r);
     const Rect button{r.right - 2 - 16, 2, r.right - 2, r.bottom - 2};
@@ -169,7 +177,7 @@ void ComboBoxControl::paint(Canvas& canvas) const {
     for (int i = 0; i < 4; ++i)
         canvas.fillRect({ax + i, ay + i, ax + 7 - i, ay + i + 1}, enabled() ? colors::WindowText : colors::GrayText);
     const Rect field{3, 3, button.left - 1, r.bottom - 3};
-    const int y = (r.height() - cell.cy) / 2;
+    const int y = (r.height() - height) / 2;
     ClipScope inField(canvas, field);
     if (hasFocus(*this)) {
         canvas.fillRect({0, 0, field.width(), field.height()}, colors::Selection);
@@ -185,14 +193,14 @@ void ListBoxControl::paint(Canvas& canvas) const {
     canvas.fillRect(r, enabled() ? colors::Window : colors::Face);
     sunken(canvas, r);
     ClipScope inside(canvas, inset(r, 2));
-    const Size cell = cellSize(font());
+    const int row = lineHeight(font());
     const int width = r.width() - 4, height = r.height() - 4;
     const int top = topIndex();
     const Color ink = enabled() ? colors::WindowText : colors::GrayText;
-    for (int i = top, y = 0; i < static_cast<int>(items().size()) && y < height; ++i, y += cell.cy) {
+    for (int i = top, y = 0; i < static_cast<int>(items().size()) && y < height; ++i, y += row) {
         const std::string& item = items()[static_cast<std::size_t>(i)];
         if (i == selection() && enabled()) {
-            canvas.fillRect({0, y, width, y + cell.cy}, colors::Selection);
+            canvas.fillRect({0, y, width, y + row}, colors::Selection);
             canvas.drawText(2, y, item, font(), colors::SelectionText);
         } else {
             canvas.drawText(2, y, item, font(), ink);
@@ -200,8 +208,8 @@ void ListBoxControl::paint(Canvas& canvas) const {
     }
     if (!hasFocus(*this)) return;
     // The focus frame sits on the selected row, else on the first row shown.
-    const int row = selection() >= 0 ? selection() - top : 0;
-    canvas.dottedFrame({0, row * cell.cy, width, (row + 1) * cell.cy},
+    const int framed = selection() >= 0 ? selection() - top : 0;
+    canvas.dottedFrame({0, framed * row, width, (framed + 1) * row},
                        selection() >= 0 ? colors::Window : colors::WindowText);
 }
 

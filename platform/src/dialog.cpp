@@ -18,8 +18,8 @@ Dialog::Dialog(DialogTemplate tpl, WindowClass cls)
 
 Dialog::~Dialog() = default;
 
-int Dialog::pixelsX(int dialogUnits) const { return dialogUnits * cellSize(template_.font).cx / 4; }
-int Dialog::pixelsY(int dialogUnits) const { return dialogUnits * cellSize(template_.font).cy / 8; }
+int Dialog::pixelsX(int dialogUnits) const { return dialogUnits * dialogBaseUnits(template_.font).cx / 4; }
+int Dialog::pixelsY(int dialogUnits) const { return dialogUnits * dialogBaseUnits(template_.font).cy / 8; }
 
 std::unique_ptr<Window> makeStandardControl(Window& parent, const ControlTemplate& c, const Rect& r) {
     switch (c.cls) {

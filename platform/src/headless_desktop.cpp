@@ -6,6 +6,7 @@
 #include "platform/keys.h"
 #include "platform/message_box.h"
 #include "platform/png_writer.h"
+#include "platform/raster_font.h"
 #include "platform/window.h"
 
 #include <algorithm>
@@ -314,7 +315,7 @@ void HeadlessDesktop::timer(std::uint32_t) { impl_->run(); }
 Result<void> HeadlessDesktop::setSnapshotDirectory(std::string directory) {
     if (access(directory.c_str(), W_OK | X_OK) != 0)
         return Error::ofErrno(errno, "cannot write snapshots to " + directory + ": " + std::strerror(errno));
-    if (auto font = consoleFont(cellSize(FontSpec{"MS Sans Serif", 8})); !font) return font.error();
+    if (auto font = rasterFont(FontSpec{"MS Sans Serif", 8}); !font) return font.error();
     impl_->snapshotDirectory = std::move(directory);
     return success();
 }

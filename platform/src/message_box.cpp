@@ -1,5 +1,6 @@
 #include "platform/message_box.h"
 
+#include "platform/canvas.h"
 #include "platform/dialog.h"
 #include "platform/font_metrics.h"
 
@@ -53,30 +54,42 @@ std::size_t defaultIndex(const MessageBoxRequest& request) {
 constexpr int kTextId = 0xFFFF;
 constexpr int kIconId = 0xFFFE;
 
-// The box is laid out like the system's: the text, an icon to its left, the
-// buttons centred under it.
+// The widest the text may be, in pixels: with the icon and the margins the
+// box stays well inside a 640 x 480 screen.
+constexpr int kMaxTextWidth = 400;
+
+// The box is laid out like the system's: the text, wrapped at words to at
+// most kMaxTextWidth, an icon to its left, the buttons centred under it; the
+// box is as large as its text needs, so nothing is cut.
 DialogTemplate layout(const MessageBoxRequest& request) {
     DialogTemplate t;
     t.caption = request.caption.empty() ? "Error" : request.caption;
-    int lines = 1, widest = 0, current = 0;
-    for (char c : request.text) {
-        if (c == '\n') {
-            ++lines;
-            current = 0;
-        } else {
-            widest = std::max(widest, ++current);
-        }
-    }
+    const Size base = dialogBaseUnits(t.font);
+    const int bx = std::max(base.cx, 1), by = std::max(base.cy, 1);
+    auto unitsX = [&](int pixels) { return (pixels * 4 + bx - 1) / bx; };   // rounded up: the pixels fit
+    auto unitsY = [&](int pixels) { return (pixels * 8 + by - 1) / by; };
+    auto pixelsX = [&](int units) { return units * bx / 4; };
+    int widest = 0;
+    for (const std::string& line : wrapLines(request.text, t.font, kMaxTextWidth))
+        widest = std::max(widest, textExtent(t.font, line).cx);
     const int iconSpace = request.icon == MessageIcon::None ? 0 : 32;
     auto results = resultsOf(request.buttons);
     const int buttonsWidth = static_cast<int>(results.size()) * 56;
-    const int textWidth = std::min(std::max(widest * 4, 60), 320);
-    t.cx = std::max(textWidth + iconSpace + 14, buttonsWidth + 14);
-    const int textHeight = lines * 8;
+    const int textLeft = 7 + iconSpace;
+    const int textWidth = std::max(unitsX(widest), 60);
+    // The caption bar holds the caption and the close box.
+    const int captionWidth = unitsX(textExtent(t.font, t.caption).cx + 30);
+    t.cx = std::max({textWidth + iconSpace + 14, buttonsWidth + 14, captionWidth});
+    // Wrapped again at the control's own width in pixels, as it will paint.
+    const int controlWidth = pixelsX(textLeft + textWidth) - pixelsX(textLeft);
+    const int lines = static_cast<int>(wrapLines(request.text, t.font, controlWidth).size());
+    const int textHeight = unitsY(lines * lineHeight(t.font));
     t.cy = std::max(textHeight, 20) + 40;
     if (request.icon != MessageIcon::None)
         t.controls.push_back({WindowClass::Icon, kIconId, std::string(iconName(request.icon)), 0, 7, 7, 20, 20});
-    t.controls.push_back({WindowClass::Static, kTextId, request.text, 0, 7 + iconSpace, 7, textWidth, textHeight});
+    // The text shows as it is: an '&' in a message is no mnemonic.
+    t.controls.push_back(
+        {WindowClass::Static, kTextId, request.text, style::StaticNoPrefix, textLeft, 7, textWidth, textHeight});
     int x = (t.cx - buttonsWidth) / 2 + 3;
     const std::size_t defaultButton = defaultIndex(request);
     for (std::size_t i = 0; i < results.size(); ++i, x += 56) {

@@ -272,7 +272,7 @@ void ListBoxControl::setItems(std::vector<std::string> items) {
 
 int ListBoxControl::visibleRows() const {
     // Inside the 2-pixel sunken edge; a row cut at the bottom does not count.
-    return std::max((rect().height() - 4) / std::max(cellSize(font()).cy, 1), 1);
+    return std::max((rect().height() - 4) / std::max(lineHeight(font()), 1), 1);
 }
 
 int ListBoxControl::topIndex() const {

@@ -32,7 +32,7 @@ void paintFrame(Canvas& canvas, const Window& w) {
     }
     const FontSpec font = w.font();
     ClipScope inTitle(canvas, {bar.left + 2, bar.top, close.left - 2, bar.bottom});
-    canvas.drawText(0, (bar.height() - cellSize(font).cy) / 2, w.text(), font, colors::CaptionText);
+    canvas.drawText(0, (bar.height() - lineHeight(font)) / 2, w.text(), font, colors::CaptionText);
 }
 
 }  // namespace

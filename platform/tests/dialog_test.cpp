@@ -30,7 +30,23 @@ TEST_F(DialogTest, TemplatesAreLaidOutInDialogUnitsOfTheirFont) {
     d.setFont({"Courier", 10});
     EXPECT_EQ(d.font().face, "Courier");
     EXPECT_EQ(d.pixelsX(50), 75) << "the template's font stays the measure of its units";
-    EXPECT_EQ(textExtent({"Courier", 10}, "12345"), (Size{40, 16}));
+    const FontSpec courier{"Courier", 10};
+    EXPECT_EQ(textExtent(courier, "12345"), textExtent(courier, "WWiii")) << "Courier is fixed-pitch";
+}
+
+TEST(DialogBaseUnits, TheDialogFontMeasuresAsTheTemplatesAssume) {
+    // Windows gives "MS Sans Serif" 8 pt base units of 6 x 13, and the
+    // templates' pixel sizes follow from them.
+    EXPECT_EQ(dialogBaseUnits({"MS Sans Serif", 8}), (Size{6, 13}));
+    // The rule itself: half the average width of the 52 letters, rounded, and the line.
+    for (const FontSpec& f : {FontSpec{"MS Sans Serif", 10, 700}, FontSpec{"Times New Roman", 16}, FontSpec{"Courier", 10}}) {
+        const Size letters = textExtent(f, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+        const Size units = dialogBaseUnits(f);
+        EXPECT_LE(std::abs(units.cx * 52 - letters.cx), 26) << f.face << " " << f.points;
+        EXPECT_EQ(units.cy, lineHeight(f)) << f.face;
+    }
+    EXPECT_GT(dialogBaseUnits({"MS Sans Serif", 8, 700}).cx, dialogBaseUnits({"MS Sans Serif", 8}).cx)
+        << "bold is wider";
 }
 
 TEST_F(DialogTest, EnterPressesTheDefaultButtonAndEscapeCancels) {

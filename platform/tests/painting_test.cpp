@@ -7,6 +7,7 @@
 #include "platform/png_writer.h"
 
 #include "golden_image.h"
+#include "text_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -104,16 +105,21 @@ TEST(Canvas, DrawingIsClippedToTheScopeAndTheCanvas) {
     EXPECT_EQ(canvas.pixel(6, 5), colors::Window);
 }
 
-TEST(Canvas, TextTakesOneCellACharacterWithTheGlyphCentredInIt) {
-    // Glyph 1 ('#') is solid, glyph 0 blank; 2 × 2 glyphs in 4 × 4 cells.
-    BitmapFont font(2, 2, {0x00, 0x00, 0xC0, 0xC0}, 2, {{U' ', 0}, {U'#', 1}});
+TEST(Canvas, TextMovesByEachGlyphsAdvanceAndUnderlinesBelowTheBaseline) {
+    // '#' is a solid 2 × 2 standing on the baseline, one pixel in, 4 wide;
+    // a blank is 2 wide; the baseline is 2 rows down, 2 rows below it.
+    RasterFont font;
+    font.ascent = 2;
+    font.descent = 2;
+    font.glyphs['#'] = {1, 2, 2, 2, 4 * 64, {1, 1, 1, 1}};
+    font.glyphs[' '] = {0, 0, 0, 0, 2 * 64, {}};
     Canvas canvas(12, 4, colors::Window);
-    canvas.drawText(0, 0, "# #", font, {4, 4}, colors::WindowText, 2);
+    canvas.drawText(0, 0, "# #", font, colors::WindowText, 2);
     std::string rows;
     for (int y = 0; y < 4; ++y, rows += '|')
         for (int x = 0; x < 12; ++x) rows += canvas.pixel(x, y) == colors::WindowText ? '#' : '.';
-    // The underline is the glyph's last row across the whole cell.
-    EXPECT_EQ(rows, "............|.##......##.|.##.....####|............|");
+    // The underline runs under the whole advance of its character.
+    EXPECT_EQ(rows, ".##....##...|.##....##...|............|......####..|");
 }
 
 TEST(Canvas, AnEllipseFillsItsBoxSymmetrically) {
@@ -289,7 +295,7 @@ TEST_F(PaintingTest, ADialogWithListsAndCentredLabelsLooksAsItsGoldenImage) {
     desktopWith("on caption \"Server Path\"\n  wait 10\n  press \"Cancel\"\n");
     PaintedDialog dialog(listTemplate(), [](PaintedDialog& d) {
         d.control(100)->setFont({"MS Sans Serif", 10});
-        d.control(104)->setFont({"Times New Roman", 16});   // no face of its cell: the nearest smaller one
+        d.control(104)->setFont({"Times New Roman", 16});
         auto* drives = d.controlAs<ComboBoxControl>(102);
         for (const char* drive : {"a:", "c: [SYSTEM]", "f: [\\\\branch\\srv]"}) drives->addItem(drive);
         drives->select(2);
@@ -317,6 +323,45 @@ TEST_F(PaintingTest, AMessageBoxLooksAsItsGoldenImage) {
     const auto files = dir.files();
     ASSERT_FALSE(files.empty());
     testing::expectGoldenImage(snapshot(files[0]), "message_box");
+}
+
+TEST_F(PaintingTest, ALongMessageWrapsInItsBoxAsItsGoldenImageShows) {
+    desktopWith("");
+    MessageBoxRequest request;
+    request.text = "The file F:/SRV/Corvid32/CORVID.EXE on the server is newer than the file that we are about to "
+                   "copy.  Do you want to copy it anyway?\n\nHost user ID & password stay as they are.";
+    request.caption = "File Copy";
+    request.icon = MessageIcon::Question;
+    request.buttons = MessageButtons::YesNo;
+    EXPECT_EQ(messageBox(request), MessageResult::Yes);
+    const auto files = dir.files();
+    ASSERT_FALSE(files.empty());
+    testing::expectGoldenImage(snapshot(files[0]), "message_box_wrapped");
+}
+
+// The shapes of the comm dialogs, with the texts they show, keep every word.
+TEST(DialogTextFit, TheHostNameAndWaitScreenTextsFitTheirControls) {
+    const struct {
+        const char* name;
+        DialogTemplate t;
+        const char* text;   // for control 1000, when not the template's
+    } dialogs[] = {
+        {"host name", hostNameTemplate(), nullptr},
+        {"wait screen", waitTemplate(),
+         "      Host is not responding after\xA0" "6 seconds.\n\n      Press 'Q' to end retries and continue in\n"
+         "                off-line mode."},
+    };
+    for (const auto& d : dialogs) {
+        testing::FitCheckingDesktop desk;
+        setDesktop(&desk);
+        PaintedDialog dialog(d.t, [&](PaintedDialog& p) {
+            if (d.text) p.control(1000)->setText(d.text);
+        });
+        dialog.runModal();
+        setDesktop(nullptr);
+        EXPECT_EQ(desk.opened, 1) << d.name;
+        EXPECT_EQ(desk.cut, std::vector<std::string>{}) << d.name;
+    }
 }
 
 // Paints one dialog's controls straight, without a modal run.
@@ -373,7 +418,7 @@ TEST_F(ControlFaces, AFocusedEditShowsItsSelectionOrItsCaret) {
     Canvas selected = face(plain);
     int highlighted = 0;
     for (int x = 0; x < selected.width(); ++x) highlighted += selected.pixel(x, selected.height() / 2) == colors::Selection;
-    EXPECT_GT(highlighted, 7 * 6 / 2) << "the selection shows highlighted";
+    EXPECT_GT(highlighted, textExtent(plain.font(), "0.0.0.0").cx / 2) << "the selection shows highlighted";
     plain.setSelection(7, 7);
     const Canvas caret = face(plain);
     EXPECT_NE(caret.rgb(), unfocused.rgb()) << "the caret shows";
@@ -416,9 +461,12 @@ TEST_F(ControlFaces, HiddenControlsAreNotPaintedAndDisabledOnesAreGrey) {
 }
 
 TEST_F(ControlFaces, AStaticTextUnderlinesItsMarkedLetterOnTheLineWhereItWraps) {
-    // 10 columns: "Account" wraps to the second line, whose "A" is marked.
-    StaticControl marked(&top, 1, "Enter the &Account", {0, 0, 60, 26});
-    StaticControl unmarked(&top, 2, "Enter the Account", {0, 0, 60, 26});
+    // "Account" wraps to the second line, whose "A" is marked.
+    const FontSpec font = top.font();
+    const int width = textExtent(font, "Enter the Accoun").cx, line = lineHeight(font);
+    const int a = textExtent(font, "A").cx;
+    StaticControl marked(&top, 1, "Enter the &Account", {0, 0, width, 2 * line});
+    StaticControl unmarked(&top, 2, "Enter the Account", {0, 0, width, 2 * line});
     const Canvas m = face(marked), u = face(unmarked);
     auto differingRows = [&](int fromY, int toY, int fromX, int toX) {
         int n = 0;
@@ -426,9 +474,9 @@ TEST_F(ControlFaces, AStaticTextUnderlinesItsMarkedLetterOnTheLineWhereItWraps) 
             for (int x = fromX; x < toX; ++x) n += !(m.pixel(x, y) == u.pixel(x, y));
         return n;
     };
-    EXPECT_EQ(differingRows(0, 13, 0, 60), 0) << "nothing on the first line";
-    EXPECT_EQ(differingRows(13, 26, 0, 6), 6) << "a line under the first cell of the second";
-    EXPECT_EQ(differingRows(13, 26, 6, 60), 0);
+    EXPECT_EQ(differingRows(0, line, 0, width), 0) << "nothing on the first line";
+    EXPECT_EQ(differingRows(line, 2 * line, 0, a), a) << "a line under the first letter of the second";
+    EXPECT_EQ(differingRows(line, 2 * line, a, width), 0);
 }
 
 TEST_F(ControlFaces, AStaticTextTakesTheColoursItsParentAnswersForIt) {
@@ -480,18 +528,31 @@ bool shiftedBy(const Canvas& a, const Canvas& b, int shift, int y0, int y1) {
     return true;
 }
 
-TEST_F(ControlFaces, ACentredStaticCentresEachLineInItsWidth) {
-    // 60 pixels of 6-pixel cells: "ab" starts at 24, "abcd" at 18; "&" marks no cell.
-    StaticControl left(&top, 1, "ab\na&bcd", {0, 0, 60, 26});
-    StaticControl centred(&top, 2, "ab\na&bcd", {0, 0, 60, 26}, WindowClass::Static, style::StaticCenter);
-    const Canvas l = face(left), c = face(centred);
-    EXPECT_NE(l.rgb(), c.rgb());
-    EXPECT_TRUE(shiftedBy(l, c, 24, 0, 13));
-    EXPECT_TRUE(shiftedBy(l, c, 18, 13, 26)) << "the underline moves with its letter";
-    // A line as wide as the control starts at its left edge.
-    StaticControl full(&top, 3, "abcdefghij", {0, 0, 60, 13}, WindowClass::Static, style::StaticCenter);
-    StaticControl fullLeft(&top, 4, "abcdefghij", {0, 0, 60, 13});
-    EXPECT_EQ(face(full).rgb(), face(fullLeft).rgb());
+TEST_F(ControlFaces, ACentredOrRightAlignedStaticPlacesEachLineInItsWidth) {
+    // Each line moves by the room its own width leaves; "&" takes no room.
+    const FontSpec font = top.font();
+    const int line = lineHeight(font), two = textExtent(font, "ab").cx, four = textExtent(font, "abcd").cx;
+    const struct {
+        std::uint32_t style;
+        int first, second;   // how far each line moves from the left-aligned place
+    } cases[] = {
+        {style::StaticCenter, (60 - two) / 2, (60 - four) / 2},
+        {style::StaticRight, 60 - two, 60 - four},
+    };
+    StaticControl left(&top, 1, "ab\na&bcd", {0, 0, 60, 2 * line});
+    const Canvas l = face(left);
+    for (const auto& c : cases) {
+        StaticControl placed(&top, 2, "ab\na&bcd", {0, 0, 60, 2 * line}, WindowClass::Static, c.style);
+        const Canvas p = face(placed);
+        EXPECT_NE(l.rgb(), p.rgb()) << c.style;
+        EXPECT_TRUE(shiftedBy(l, p, c.first, 0, line)) << c.style;
+        EXPECT_TRUE(shiftedBy(l, p, c.second, line, 2 * line)) << c.style << ": the underline moves with its letter";
+        // A line as wide as the control starts at its left edge.
+        const int full = textExtent(font, "abcdefghij").cx;
+        StaticControl wide(&top, 3, "abcdefghij", {0, 0, full, line}, WindowClass::Static, c.style);
+        StaticControl wideLeft(&top, 4, "abcdefghij", {0, 0, full, line});
+        EXPECT_EQ(face(wide).rgb(), face(wideLeft).rgb()) << c.style;
+    }
 }
 
 TEST_F(ControlFaces, AListBoxHighlightsItsSelectionInTheRowsItShows) {
@@ -523,27 +584,31 @@ TEST_F(ControlFaces, AListBoxHighlightsItsSelectionInTheRowsItShows) {
     EXPECT_EQ(rowColour(disabled, 2), colors::Face) << "no highlight on a disabled list";
 }
 
-TEST_F(ControlFaces, TextInAnySizeOfFontPaintsAndASizeWithoutACellFailsClearly) {
+TEST_F(ControlFaces, TextInAnyFaceAndSizePaintsAndASizeOfNoPointsFailsClearly) {
     const struct {
-        int points;
-        const char* file;   // the face its cell gets: the largest that fits, else the nearest
+        FontSpec font;
+        const char* file;   // the Liberation face that stands in for it
     } sizes[] = {
-        {10, "Lat15-Terminus16.psf.gz"},      // 8 x 16: a face of its own
-        {16, "Lat15-Terminus24x12.psf.gz"},   // 13 x 26
-        {12, "Lat15-Terminus18x10.psf.gz"},   // 10 x 19
-        {3, "Lat15-Terminus12x6.psf.gz"},     // 2 x 5: smaller than any face, its glyphs cut
-        {40, "Lat15-Terminus32x16.psf.gz"},   // 32 x 64: larger than any
+        {{"MS Sans Serif", 8}, "LiberationSans-Regular.ttf"},
+        {{"MS Shell Dlg", 8, 700}, "LiberationSans-Bold.ttf"},
+        {{"Helv", 10}, "LiberationSans-Regular.ttf"},
+        {{"Arial", 12, 600}, "LiberationSans-Bold.ttf"},
+        {{"Some Face Nobody Has", 9}, "LiberationSans-Regular.ttf"},
+        {{"Times New Roman", 16, 700}, "LiberationSerif-Bold.ttf"},
+        {{"Times New Roman", 3}, "LiberationSerif-Regular.ttf"},
+        {{"courier", 10}, "LiberationMono-Regular.ttf"},
+        {{"Courier New", 40, 599}, "LiberationMono-Regular.ttf"},
     };
     for (const auto& s : sizes) {
-        const FontSpec font{"Times New Roman", s.points};
-        EXPECT_EQ(consoleFontPath(cellSize(font)), std::string("/usr/share/consolefonts/") + s.file) << s.points;
+        const FontSpec& font = s.font;
+        EXPECT_EQ(fontFilePath(font), std::string("/usr/share/fonts/truetype/liberation2/") + s.file) << font.face;
         StaticControl text(&top, 7, "Wg", {0, 0, 200, 80});
         text.setFont(font);
         const Canvas c = face(text);
         int ink = 0;
         for (int y = 0; y < c.height(); ++y)
             for (int x = 0; x < c.width(); ++x) ink += c.pixel(x, y) == colors::WindowText;
-        EXPECT_GT(ink, 0) << s.points << " points paint";
+        EXPECT_GT(ink, 0) << font.face << " " << font.points << " points paint";
     }
     for (int points : {0, -4}) {
         StaticControl text(&top, 8, "Wg", {0, 0, 200, 80});
@@ -554,6 +619,23 @@ TEST_F(ControlFaces, TextInAnySizeOfFontPaintsAndASizeWithoutACellFailsClearly) 
                   std::string::npos)
             << picture.error().message;
     }
+}
+
+TEST_F(ControlFaces, TheSameTextPaintsTheSamePixelsWhateverWasDrawnBefore) {
+    // The faces are loaded once and kept: other faces, weights and sizes
+    // drawn in between change nothing, and each of them paints differently.
+    StaticControl text(&top, 9, "Teller ID: 7 & Password", {0, 0, 200, 30});
+    text.setFont({"MS Sans Serif", 8});
+    const Canvas first = face(text);
+    std::vector<std::vector<std::uint8_t>> others;
+    for (const FontSpec& f : {FontSpec{"MS Sans Serif", 8, 700}, FontSpec{"Times New Roman", 8}, FontSpec{"Courier", 8},
+                              FontSpec{"MS Sans Serif", 9}, FontSpec{"MS Sans Serif", 10}}) {
+        text.setFont(f);
+        others.push_back(face(text).rgb());
+        EXPECT_NE(others.back(), first.rgb()) << f.face << " " << f.points << " " << f.weight;
+    }
+    text.setFont({"MS Sans Serif", 8});
+    EXPECT_EQ(face(text).rgb(), first.rgb());
 }
 
 // --- Snapshots ---------------------------------------------------------------------

@@ -105,7 +105,9 @@ TEST_F(ListTest, TheListScrollsSoThatTheSelectionShows) {
         EXPECT_EQ(list.topIndex(), s.top) << "after selecting " << s.select;
     }
     list.select(6);
-    list.setFont({"Courier", 4});   // 6-pixel rows: all seven show, from the top
+    const FontSpec tiny{"Courier", 3};
+    ASSERT_LE(7 * lineHeight(tiny), 4 + 3 * 13 + 5 - 4) << "rows small enough for all seven";
+    list.setFont(tiny);   // all seven show, from the top
     EXPECT_EQ(list.topIndex(), 0);
 }
 

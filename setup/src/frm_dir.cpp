@@ -77,7 +77,7 @@ std::optional<std::string> frmDir::AskServerPath() {
 
 void frmDir::onInitDialog() {
     move(m_rectMain);
-    control(kLabel1)->setFont({"MS Sans Serif", 10});
+    control(kLabel1)->setFont({"MS Sans Serif", 10, 700});
     if (auto* drives = controlAs<plat::ComboBoxControl>(kDrive1))
         for (const std::string& d : m_drives) drives->addItem(d);
     plat::setFocus(control(kText1));

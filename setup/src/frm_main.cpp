@@ -46,7 +46,7 @@ void frmMain::onInitDialog() {
         // The picture is the program's own: it reads, or the box stays empty.
         if (auto image = ProductPicture()) picture->setImage(std::move(image.value()));
     }
-    control(kLabel1)->setFont({"Times New Roman", 16});
+    control(kLabel1)->setFont({"Times New Roman", 16, 700});
     control(kCopyCorvid)->show(m_state.bCorvidOnMedia);
     control(kCopyAvocet)->show(m_state.bAvocetOnMedia);
     plat::setFocus(control(m_state.bCorvidOnMedia ? kCopyCorvid : m_state.bAvocetOnMedia ? kCopyAvocet : kDontCopy));

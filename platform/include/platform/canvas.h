@@ -3,18 +3,18 @@
 // A canvas is width × height RGB pixels. Drawing happens in local
 // coordinates: a ClipScope moves the origin to a rectangle and clips to it,
 // so a control paints itself from (0, 0) and cannot paint outside its own
-// rectangle or its parent's. Text is drawn on the font model's grid of fixed
-// cells (font_metrics.h) with the glyphs of a bitmap font (bitmap_font.h); a
-// text is Windows-1252 bytes.
+// rectangle or its parent's. Text is drawn with the glyphs of the Liberation
+// fonts (raster_font.h), each character its own advance wide, as the font
+// metrics measure it (font_metrics.h); a text is Windows-1252 bytes.
 //
 // Rules: drawing never fails; a text whose font cannot be loaded draws
 // nothing and leaves the error in fontError(), which renderWindow() reports.
 #pragma once
 
-#include "platform/bitmap_font.h"
 #include "platform/color.h"
 #include "platform/font_metrics.h"
 #include "platform/image.h"
+#include "platform/raster_font.h"
 #include "platform/result.h"
 #include "platform/window.h"
 
@@ -71,11 +71,12 @@ public:
     // whose pixels do not match its size draws nothing.
     void drawImage(int x, int y, const Image& image);
 
-    // One line of text from (x, y), a cell a byte; underline: the index of a
-    // byte to underline, if any.
+    // One line of text with its top-left corner at (x, y): the baseline is
+    // the face's ascent below y. underline: the index of a byte to underline
+    // (a line under its advance, one pixel below the baseline), if any.
     void drawText(int x, int y, std::string_view text, const FontSpec& font, Color c,
                   std::optional<std::size_t> underline = std::nullopt);
-    void drawText(int x, int y, std::string_view text, const BitmapFont& glyphs, Size cell, Color c,
+    void drawText(int x, int y, std::string_view text, const RasterFont& glyphs, Color c,
                   std::optional<std::size_t> underline = std::nullopt);
 
     const std::optional<Error>& fontError() const { return fontError_; }
@@ -114,10 +115,13 @@ struct MnemonicText {
 };
 MnemonicText parseMnemonic(std::string_view text);
 
-// Lines of at most `columns` cells: breaks at '\n' (a "\r\n" is one break),
-// and wraps a longer line at its last blank that fits (dropping the blanks
-// at the break), else cuts the word.
+// Lines of at most `columns` characters: breaks at '\n', '\r' and "\r\n"
+// (one break), and wraps a longer line at its last blank that fits (dropping
+// the blanks at the break), else breaks the word where the line is full.
 std::vector<std::string> wrapLines(std::string_view text, int columns);
+// The same for lines of at most `width` pixels of the font; a line holds at
+// least one character, however narrow the width.
+std::vector<std::string> wrapLines(std::string_view text, const FontSpec& font, int width);
 
 // The window with its visible children, and a top-level window with its
 // frame and caption, as a person would see it. Fails when a font it needs

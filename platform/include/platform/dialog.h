@@ -3,7 +3,7 @@
 // A template gives the dialog's size and its controls' places in dialog
 // units with the dialog's font; the layer turns them into pixels with the
 // font's base units (x · baseX / 4, y · baseY / 8; "MS Sans Serif" 8 pt has
-// base units 6 × 13). runModal() creates the controls, runs onInitDialog(),
+// base units 6 × 13, font_metrics.h). runModal() creates the controls, runs onInitDialog(),
 // shows the dialog to the desktop and pumps the message loop until
 // endDialog(); modal loops nest. The platform makes its own controls (static,
 // button, edit, drop-down list, list box, icon, picture box); a template's control factory makes a

@@ -41,6 +41,8 @@ std::string_view windowClassName(WindowClass cls);   // "dialog", "static", ...
 namespace style {
 inline constexpr std::uint32_t DefaultButton = 0x0001;   // push button: pressed by Enter
 inline constexpr std::uint32_t StaticCenter = 0x0001;    // static text: each line centred in the width
+inline constexpr std::uint32_t StaticRight = 0x0002;     // static text: each line against the right edge
+inline constexpr std::uint32_t StaticNoPrefix = 0x0080;  // static text: '&' shows as itself, no letter underlined
 inline constexpr std::uint32_t EditRight = 0x0002;
 inline constexpr std::uint32_t EditMultiline = 0x0004;
 inline constexpr std::uint32_t EditUppercase = 0x0008;
