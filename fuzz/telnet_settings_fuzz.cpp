@@ -1,4 +1,4 @@
-// Plover's "Host Name" and "Send Time Limit" settings read from their text
+// Plover's "Host Name", "Send Time Limit" and "Wait Tick" settings read from their text
 // (comm/src/telnet_settings.*), on any bytes: the whole input is the text of
 // each.
 //
@@ -9,7 +9,9 @@
 // - a host and port that split, written out again, split into the same host
 //   and port, and that text is its own written form;
 // - the send time limit is the model's: 30 s for no text, 1 to 3,600 whole
-//   seconds in milliseconds, or refused.
+//   seconds in milliseconds, or refused;
+// - the wait tick is the model's: 1,000 ms for no text, 10 to 10,000 whole
+//   milliseconds, or refused.
 #include "fuzz_check.h"
 #include "telnet_comm.h"
 #include "telnet_settings.h"
@@ -49,6 +51,13 @@ std::optional<std::uint32_t> modelTimeLimit(std::string_view text) {
     return static_cast<std::uint32_t>(*seconds * 1000);
 }
 
+std::optional<std::uint32_t> modelWaitTick(std::string_view text) {
+    if (text.empty()) return 1000;
+    const auto ms = digits(text, 100000);
+    if (!ms || *ms < 10 || *ms > 10000) return std::nullopt;
+    return static_cast<std::uint32_t>(*ms);
+}
+
 bool same(const std::optional<plover::HostAndPort>& a, const std::optional<plover::HostAndPort>& b) {
     if (a.has_value() != b.has_value()) return false;
     return !a || (a->host == b->host && a->port == b->port);
@@ -77,5 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<std::uint32_t> limit = plover::SendTimeLimitMs(text);
     CHECK(limit == modelTimeLimit(text), fuzzcheck::escaped(text));
     if (limit) CHECK(*limit >= 1000 && *limit <= 3'600'000 && *limit % 1000 == 0);
+
+    const std::optional<std::uint32_t> tick = plover::WaitTickMs(text);
+    CHECK(tick == modelWaitTick(text), fuzzcheck::escaped(text));
+    if (tick) CHECK(*tick >= plover::kMinWaitTickMs && *tick <= plover::kMaxWaitTickMs);
     return 0;
 }

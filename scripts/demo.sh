@@ -9,6 +9,9 @@ DEMO_PASSWORD=demo-pass-4711
 # Supervisor 7's password, which the teller application's verification
 # callback knows (tellerctl --verify-file) and data/demo/teller.ui types.
 DEMO_SUPERVISOR=7:demo-super:5
+# Plover's wait-screen tick for the demo, in milliseconds (a workstation's is
+# 1000).
+DEMO_WAIT_TICK_MS=50
 
 # The workstation: its Windows directory (the teller application's settings),
 # its product directory (the site data, the trace) and the sample host.mdb.
@@ -29,10 +32,13 @@ demo_workstation() {
   printf '[Settings]\nHost Logging=2\nVerbosity=4\n' > "$DEMO_ROOT/product/viriza.ini"
   printf '[Settings]\nStation=demo\n' > "$DEMO_ROOT/product/CORVID.INI"
   (umask 077 && printf '%s\n' "$DEMO_SUPERVISOR" > "$DEMO_ROOT/verify")
+  # A short wait-screen tick: each exchange waits for its first tick, and at
+  # the workstation's one second the day would take half a minute of waiting.
+  printf '[Comm Transport]\nWait Tick=%s\n' "$DEMO_WAIT_TICK_MS" > "$DEMO_ROOT/windows/PLOVER.INI"
 }
 
 # Starts hostsim on a free loopback port with the login; sets DEMO_HOSTSIM_PID
-# and writes PLOVER.INI.
+# and adds its address to PLOVER.INI.
 demo_start_host() {
   local login="$DEMO_ROOT/hostsim-login" out="$DEMO_ROOT/hostsim.out"
   (umask 077 && printf '%s:%s\n' "$DEMO_USER" "$DEMO_PASSWORD" > "$login")
@@ -50,7 +56,7 @@ demo_start_host() {
     cat "$out" >&2
     return 1
   fi
-  printf '[Comm Transport]\nHost Name=127.0.0.1:%s\n' "$port" > "$DEMO_ROOT/windows/PLOVER.INI"
+  printf 'Host Name=127.0.0.1:%s\n' "$port" >> "$DEMO_ROOT/windows/PLOVER.INI"
   echo "hostsim listens on 127.0.0.1:$port (user \"$DEMO_USER\", the password in $login)"
 }
 
@@ -117,16 +123,21 @@ demo_session() {
   if [ "$sim" = 0 ]; then demo_start_host || return 1; fi
   echo "== a teller's day $label =="
   local status=0 results="$DEMO_ROOT/results.jsonl"
+  # tellerctl's lines go to the terminal as each step runs (it flushes each
+  # one), and into the results file the summary below reads. The pipeline
+  # fails when tellerctl does (pipefail; tee itself does not fail).
   (
-    cd "$DEMO_ROOT/product"
-    export CORVID_WINDOWS_DIR="$PWD/../windows"
-    export CORVID_SECRET_KEY="$PWD/../secret.key"
-    ../../bin/tellerctl --timeout 300 --transcript ../transcript.jsonl --snapshot ../snapshots \
-      --ui ../../../data/demo/teller.ui --verify-file ../verify \
-      --script "../../../data/demo/$script" 2> ../tellerctl.err
-  ) > "$results" || status=$?
+    set -o pipefail
+    (
+      cd "$DEMO_ROOT/product"
+      export CORVID_WINDOWS_DIR="$PWD/../windows"
+      export CORVID_SECRET_KEY="$PWD/../secret.key"
+      ../../bin/tellerctl --timeout 300 --transcript ../transcript.jsonl --snapshot ../snapshots \
+        --ui ../../../data/demo/teller.ui --verify-file ../verify \
+        --script "../../../data/demo/$script" 2> ../tellerctl.err
+    ) | tee "$results"
+  ) || status=$?
   if [ -n "$DEMO_HOSTSIM_PID" ]; then kill "$DEMO_HOSTSIM_PID" 2>/dev/null; wait "$DEMO_HOSTSIM_PID" 2>/dev/null || true; fi
-  cat "$results"
   if [ -f "$DEMO_ROOT/product/passbook.txt" ]; then
     echo
     echo "== the passbook page =="

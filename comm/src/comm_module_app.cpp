@@ -11,6 +11,7 @@ namespace plover {
 
 namespace {
 constexpr const char* kDefaultStation = "1";
+constexpr const char* kWaitTickKey = "Wait Tick";   // milliseconds, in [Comm Transport]
 }
 
 CCommModuleApp::CCommModuleApp(CTelnetComm& line, CSimulatedComm& simulation)
@@ -48,6 +49,14 @@ bool CCommModuleApp::initInstance() {
         trace.LineText(1, support::CTraceLog::kPlain,
                        "Station \"" + support::PrintableName(station) +
                            "\" in Corvid.ini is not a plain file name; the trace goes to " + kDefaultStation + ".log");
+    // Both transports wait under the same screen: its tick is the module's.
+    const std::string tick = getProfileString("Comm Transport", kWaitTickKey, "");
+    const std::optional<std::uint32_t> tickMs = WaitTickMs(tick);
+    if (!tickMs)
+        trace.Line(1, support::CTraceLog::kPlain, "\"%s\" must be %u to %u milliseconds, not \"%s\": %u it is",
+                   kWaitTickKey, kMinWaitTickMs, kMaxWaitTickMs, support::PrintableName(tick).c_str(),
+                   kDefaultWaitTickMs);
+    transport.SetWaitTickMs(tickMs.value_or(kDefaultWaitTickMs));
     if (m_bSimulation) {
         // Simulation never starts the socket library or asks for a host.
         transport.SetSettingsInitialised(true);

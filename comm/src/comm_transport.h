@@ -10,6 +10,7 @@
 
 #include "login_trace_mask.h"
 #include "telnet/reply_framing.h"
+#include "telnet_settings.h"
 
 #include "support/trace_log.h"
 
@@ -79,6 +80,10 @@ public:
     // Ticks the wait screen waits before it says the host is not responding
     // and lets the teller quit.
     virtual std::int32_t PatienceTicks() const { return 5; }
+    // How often the wait screen's timer ticks: a second unless PLOVER.INI
+    // says otherwise ("Wait Tick"), read at module start.
+    std::uint32_t WaitTickMs() const { return m_ulWaitTickMs; }
+    void SetWaitTickMs(std::uint32_t ms) { m_ulWaitTickMs = ms; }
 
     const std::string& GetType() const { return m_strType; }
     const std::string& GetVersion() const { return m_strVersion; }
@@ -112,6 +117,7 @@ protected:
     std::int32_t m_lReplyLength = 0;
     bool m_bReentry = false;
     bool m_bSettingsInitialised = false;
+    std::uint32_t m_ulWaitTickMs = kDefaultWaitTickMs;
 };
 
 }  // namespace plover

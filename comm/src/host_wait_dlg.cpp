@@ -63,7 +63,7 @@ void CHostWaitDlg::onInitDialog() {
     control(kMessageId)->setText(operationText(m_op.nOperation));
     m_nTicks = 0;
     m_transport.Reply().Clear();
-    plat::messageLoop().setTimer(handle(), kTimerId, kTickMs);
+    plat::messageLoop().setTimer(handle(), kTimerId, m_transport.WaitTickMs());
 }
 
 void CHostWaitDlg::EndWith(std::int32_t code) {

@@ -2,7 +2,8 @@
 // one transport operation under a small modal box that tells the teller what
 // the workstation is doing.
 //
-// A one-second timer drives it: the first tick starts the operation; while
+// A timer drives it, once a second unless "Wait Tick" in PLOVER.INI says
+// otherwise (the transport knows): the first tick starts the operation; while
 // the transport answers 1000 (a reply still on its way) each further tick
 // polls again. A send ends after its first tick, unless the host did not take
 // the whole message: then each tick asks whether it is out yet, as a read
@@ -30,7 +31,7 @@ namespace plover {
 class CHostWaitDlg : public plat::Dialog {
 public:
     static constexpr std::uint32_t kTimerId = 1024;
-    static constexpr std::uint32_t kTickMs = 1000;
+    static constexpr std::uint32_t kTickMs = kDefaultWaitTickMs;   // with no "Wait Tick"
     static constexpr int kMessageId = 1000;
     static constexpr int kQuitId = 1001;
 

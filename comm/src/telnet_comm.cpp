@@ -28,6 +28,9 @@ constexpr const char* kSendTimeLimitKey = "Send Time Limit";   // seconds
 constexpr const char* kNoHost = "0.0.0.0";
 constexpr const char* kOwnProfile = "PLOVER.INI";
 constexpr std::size_t kReceiveBlock = 2000;
+// IAC GA, as SendOption puts it out after a message.
+constexpr std::string_view kGoAheadBytes("\xff\xf9", 2);
+static_assert(kIac == 0xff && kGa == 0xf9);
 
 std::string profileString(const char* section, const char* key, const char* def) {
     if (plat::ModuleApp* app = support::moduleApp()) return app->getProfileString(section, key, def);
@@ -211,8 +214,20 @@ void CTelnetComm::SendFailed(const std::string& why) {
 bool CTelnetComm::SendExc(std::string_view bytes) {
     Trace().LineText(3, support::CTraceLog::kEntry, "Entered CTelnetComm::SendExc");
     if (m_pSocket && m_lStatus == kCommDone) {
+        // A message's first piece takes the whole segment to the system at
+        // once; its later pieces are then already on their way.
+        std::string_view out = bytes;
+        if (!m_segment.empty()) {
+            out = m_segment;
+            m_nWrittenAhead = m_segment.size() - bytes.size();
+            m_segment = {};
+        } else if (m_nWrittenAhead >= bytes.size()) {
+            m_nWrittenAhead -= bytes.size();
+            out = {};
+        }
         // Never waits: what the line cannot take yet is queued by the socket.
-        if (auto sent = m_pSocket->Socket().write(bytes, m_bMoreFollows); !sent) SendFailed(sent.error().message);
+        if (!out.empty())
+            if (auto sent = m_pSocket->Socket().write(out); !sent) SendFailed(sent.error().message);
     }
     Trace().Line(3, support::CTraceLog::kExit, "Exiting CTelnetComm::SendExc, (%ld)", static_cast<long>(m_lStatus));
     return m_lStatus == kCommDone;
@@ -244,17 +259,21 @@ std::int32_t CTelnetComm::Send(const char* buffer, std::int16_t length, std::int
         if (loginPassword) Login().PasswordSent();
         const bool endsWithCrLf = message.size() >= 2 && message.substr(message.size() - 2) == "\r\n";
         const bool goAhead = !m_bGoAheadSuppressed;
-        // One segment for the message, its line end and the GA: every write
-        // but the last tells the system that more follows at once.
-        m_bMoreFollows = !endsWithCrLf || goAhead;
+        // One segment, and one system call, for the message, its line end and
+        // the GA: the pieces are still offered one by one, as the trace shows
+        // them, and the first takes them all out.
+        std::string segment(message);
+        if (!endsWithCrLf) segment += "\r\n";
+        if (goAhead) segment += kGoAheadBytes;
+        m_segment = segment;
         bool sent = SendExc(message);
         if (!endsWithCrLf) {
-            m_bMoreFollows = goAhead;
             const bool lineEnd = SendExc("\r\n");   // offered even after a failure: it then writes nothing
             sent = sent && lineEnd;
         }
-        m_bMoreFollows = false;
         if (sent && goAhead) SendOption(kGa, -1, *this);
+        m_segment = {};
+        m_nWrittenAhead = 0;
     }
     Left("CTelnetComm::Send", m_lStatus);
     return m_lStatus;

@@ -6,7 +6,8 @@
 // filtered of the Telnet protocol and framed by end-of-message markers. It is
 // the Telnet core's TelnetEvents: the core's sends and trace lines come here.
 //
-// Nothing here waits for the host to take bytes: SendExc hands them to the
+// A message, its line end and its GA leave in one write. Nothing here waits
+// for the host to take bytes: SendExc hands them to the
 // socket, which queues what the line cannot take yet (up to a limit) and
 // writes it out from the message loop. A Send may so return with its message
 // still going out; SendProgress and FinishSend tell when it is out. The
@@ -89,7 +90,11 @@ private:
     plat::SocketLibraryInfo m_socketLibrary;
     std::unique_ptr<CTelnetSocket> m_pSocket;
     std::uint32_t m_ulSendTimeLimitMs = kDefaultSendTimeLimitMs;
-    bool m_bMoreFollows = false;   // the next SendExc belongs to the same segment
+    // While Send puts a message out: the whole segment (message, line end,
+    // GA) its first SendExc writes, then how many bytes of the pieces after
+    // it went out with it.
+    std::string_view m_segment;
+    std::size_t m_nWrittenAhead = 0;
     bool m_bNewReply = true;       // the last read completed: the next starts a new reply
 };
 

@@ -37,4 +37,11 @@ std::optional<std::uint32_t> SendTimeLimitMs(std::string_view text) {
     return *seconds * 1000;
 }
 
+std::optional<std::uint32_t> WaitTickMs(std::string_view text) {
+    if (text.empty()) return kDefaultWaitTickMs;
+    const auto ms = WholeNumber(text, kMaxWaitTickMs);
+    if (!ms || *ms < kMinWaitTickMs) return std::nullopt;
+    return ms;
+}
+
 }  // namespace plover

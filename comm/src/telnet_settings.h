@@ -1,6 +1,6 @@
 // The values of the Telnet transport's settings in PLOVER.INI [Comm
 // Transport], read from their text: "Host Name" as the host and port to
-// connect to, "Send Time Limit" as milliseconds.
+// connect to, "Send Time Limit" and "Wait Tick" as milliseconds.
 //
 // Pure functions over the text: no profile file, no trace, no socket. The
 // transport reads the settings, calls these, and reports a value they refuse
@@ -38,5 +38,14 @@ inline constexpr std::uint32_t kMaxSendTimeLimitSeconds = 3600;
 // milliseconds; "" (no setting) is the default, 30 seconds. None for any
 // other text.
 std::optional<std::uint32_t> SendTimeLimitMs(std::string_view text);
+
+inline constexpr std::uint32_t kDefaultWaitTickMs = 1000;
+inline constexpr std::uint32_t kMinWaitTickMs = 10;
+inline constexpr std::uint32_t kMaxWaitTickMs = 10000;
+
+// "Wait Tick", the wait screen's timer: a whole number of milliseconds from
+// 10 to 10000; "" (no setting) is the default, one second. None for any other
+// text.
+std::optional<std::uint32_t> WaitTickMs(std::string_view text);
 
 }  // namespace plover

@@ -76,6 +76,42 @@ TEST_F(Module, ShutDownRemembersTheHostName) {
     EXPECT_EQ(plat::getProfileString("PLOVER.INI", "Comm Transport", "Host Name", ""), "10.20.30.40:2323");
 }
 
+// The wait screen ticks as PLOVER.INI says; a setting it cannot take is
+// traced and the second kept. Simulation, so that no line is needed.
+TEST_F(Module, TheWaitScreenTicksAsPloverIniSays) {
+    struct Case {
+        const char* setting;   // nullptr: no key at all
+        std::uint32_t tickMs;
+        bool refused;
+    };
+    for (const Case& c : {
+             Case{nullptr, 1000, false},
+             Case{"50", 50, false},
+             Case{"10", 10, false},
+             Case{"10000", 10000, false},
+             Case{"", 1000, false},
+             Case{"9", 1000, true},
+             Case{"10001", 1000, true},
+             Case{"fast", 1000, true},
+             Case{"50ms", 1000, true},
+             Case{"-50", 1000, true},
+         }) {
+        SCOPED_TRACE(c.setting ? c.setting : "(none)");
+        settings("Simulation=1\n");
+        writeFile(windowsDir() / "PLOVER.INI",
+                  c.setting ? std::string("[Comm Transport]\nWait Tick=") + c.setting + "\n" : "");
+        ASSERT_TRUE(module->App().initInstance());
+        const std::uint32_t start = clock.tickCount();
+        std::int16_t notify = 0;
+        EXPECT_EQ(module->App().WaitScreen().Run({.nOperation = plover::CommOperation::kStatus, .pNotify = &notify}),
+                  0);
+        EXPECT_EQ(clock.tickCount() - start, c.tickMs);
+        EXPECT_EQ(trace().find("\"Wait Tick\" must be") != std::string::npos, c.refused) << trace();
+        module->App().exitInstance();
+        std::filesystem::remove(workDir() / "1.log");
+    }
+}
+
 // The class factory makes each object on the transport start-up picked, and
 // each keeps the module loaded until it is released.
 TEST_F(Module, EachObjectTheFactoryMakesHoldsTheModuleOnThePickedTransport) {

@@ -1,5 +1,5 @@
 // The transport's settings read from their text: "Host Name" as a host and a
-// port, and back; "Send Time Limit" as milliseconds.
+// port, and back; "Send Time Limit" and "Wait Tick" as milliseconds.
 #include "telnet_settings.h"
 
 #include <gtest/gtest.h>
@@ -82,6 +82,29 @@ TEST(TelnetSettings, TheSendTimeLimitIsWholeSecondsFromOneToAnHour) {
              Case{"1.5", std::nullopt},
          }) {
         EXPECT_EQ(plover::SendTimeLimitMs(c.text), c.ms) << c.text;
+    }
+}
+
+TEST(TelnetSettings, TheWaitTickIsWholeMillisecondsFromTenToTenSeconds) {
+    struct Case {
+        const char* text;
+        std::optional<std::uint32_t> ms;
+    };
+    for (const Case& c : {
+             Case{"", 1000},
+             Case{"10", 10},
+             Case{"050", 50},
+             Case{"10000", 10000},
+             Case{"9", std::nullopt},
+             Case{"0", std::nullopt},
+             Case{"10001", std::nullopt},
+             Case{"4294967346", std::nullopt},   // 50 past the 32-bit range
+             Case{"-50", std::nullopt},
+             Case{"50ms", std::nullopt},
+             Case{" 50", std::nullopt},
+             Case{"0.5", std::nullopt},
+         }) {
+        EXPECT_EQ(plover::WaitTickMs(c.text), c.ms) << c.text;
     }
 }
 

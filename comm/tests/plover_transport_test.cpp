@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+#include <sys/socket.h>
+
 #include <cstring>
 #include <new>
 #include <string>
@@ -22,7 +25,18 @@ namespace plover_test {
 // the next such allocation fail.
 bool failNextNothrowNew = false;
 
+// Every send() the process makes, counted: how many system calls a message
+// takes to leave.
+int sendCalls = 0;
+
 }  // namespace plover_test
+
+extern "C" ssize_t send(int fd, const void* bytes, std::size_t n, int flags) {
+    ++plover_test::sendCalls;
+    using Send = ssize_t (*)(int, const void*, std::size_t, int);
+    static const Send next = reinterpret_cast<Send>(dlsym(RTLD_NEXT, "send"));
+    return next(fd, bytes, n, flags);
+}
 
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     if (plover_test::failNextNothrowNew) {
@@ -375,6 +389,37 @@ TEST_F(Transport, AMessageGoesOutWithItsLineEndAndAGoAheadUntilTheHostSuppresses
     EXPECT_EQ(reply(), "A~E");
     send("ABC");
     EXPECT_EQ(host.read(6, 200), "ABC\r\n");
+}
+
+// A message, the line end it lacks and the GA go to the system in one call,
+// as they go on the wire in one segment: a round trip costs no more calls
+// than a plain client's.
+TEST_F(Transport, AMessageItsLineEndAndItsGoAheadLeaveInOneWrite) {
+    PlainHost host;
+    openPlain(host);
+    struct Case {
+        std::string message;
+        bool goAheadSuppressed;
+        std::string wire;
+    };
+    for (const Case& c : {
+             Case{"ABC", false, "ABC\r\n\xff\xf9"},
+             Case{"ABC\r\n", false, "ABC\r\n\xff\xf9"},
+             Case{"", false, "\r\n\xff\xf9"},
+             Case{std::string("A\xff" "B", 3), false, std::string("A\xff" "B\r\n\xff\xf9", 7)},
+             Case{"ABC", true, "ABC\r\n"},
+             Case{"ABC\r\n", true, "ABC\r\n"},
+         }) {
+        SCOPED_TRACE(c.message + (c.goAheadSuppressed ? " (no GA)" : ""));
+        if (c.goAheadSuppressed && !telnet.GoAheadSuppressed()) {
+            host.write("\xff\xfd\x03" "A~E");
+            ASSERT_EQ(reply(), "A~E");
+        }
+        const int before = sendCalls;
+        send(c.message);
+        EXPECT_EQ(sendCalls - before, 1);
+        EXPECT_EQ(host.read(c.wire.size()), c.wire);
+    }
 }
 
 // The host's DO SUPPRESS-GA holds for its connection only: the next host

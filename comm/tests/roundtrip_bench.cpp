@@ -4,6 +4,7 @@
 // through "Plover.CommTarget" to hostsim with an echo round trip, in the one
 // process and run, and reports both times and their ratio; a plain TCP client
 // of hostsim runs in the same turns and shows what the host itself costs.
+// It runs twice: unpinned, and with both ends pinned to one CPU.
 // Each direct read must bring the reply to its own request. Last, one exchange through the wait
 // screen on the real clock, whose one-second ticks are the floor (the figure
 // reported is what it takes above them).
@@ -25,6 +26,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -309,7 +311,30 @@ struct PloverSession {
 // iteration runs one of each, and one of a plain client of hostsim (what the
 // host itself costs), in turns of order, so that load on the machine falls on
 // all alike.
+// With the argument 1, this process and the servers it starts (they inherit
+// it) all run on the one CPU this process was on: each round trip is then a
+// hand-over between processes on one CPU, without another CPU waking up.
+struct PinnedToOneCpu {
+    cpu_set_t before{};
+    bool pinned = false;
+    explicit PinnedToOneCpu(bool pin) {
+        if (!pin || sched_getaffinity(0, sizeof before, &before) != 0) return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(static_cast<unsigned>(sched_getcpu()), &one);
+        pinned = sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+    ~PinnedToOneCpu() {
+        if (pinned) sched_setaffinity(0, sizeof before, &before);
+    }
+};
+
 void BM_PloverDirectVersusEcho(benchmark::State& state) {
+    PinnedToOneCpu pin(state.range(0) != 0);
+    if (state.range(0) != 0 && !pin.pinned) {
+        state.SkipWithError("cannot pin to one CPU");
+        return;
+    }
     PloverSession session;
     EchoClient echo;
     if (!session.error.empty() || echo.fd < 0) {
@@ -348,7 +373,7 @@ void BM_PloverDirectVersusEcho(benchmark::State& state) {
     state.counters["ratio"] = us(0) / us(1);
     state.counters["hostsim_ratio"] = us(2) / us(1);
 }
-BENCHMARK(BM_PloverDirectVersusEcho)->UseRealTime();
+BENCHMARK(BM_PloverDirectVersusEcho)->ArgName("pinned")->Arg(0)->Arg(1)->UseRealTime();
 
 // One send and one read under the wait screen: two one-second ticks, plus
 // what the exchange costs above them (reported as "overhead_ms").
