@@ -5,6 +5,8 @@
 #include "platform/desktop.h"
 #include "platform/keys.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 namespace plover {
@@ -41,6 +43,12 @@ bool isQuitKey(const plat::Message& m) {
 
 }  // namespace
 
+std::int32_t CHostWaitDlg::SilentAfterTicks(std::int32_t patienceTicks, std::uint32_t tickMs) {
+    const std::int64_t patienceMs = (static_cast<std::int64_t>(patienceTicks) + 1) * 1000;
+    const std::int64_t tick = std::max<std::uint32_t>(tickMs, 1);
+    return static_cast<std::int32_t>(std::max<std::int64_t>(1, (patienceMs + tick - 1) / tick - 1));
+}
+
 CHostWaitDlg::CHostWaitDlg(CCommTransport& transport) : Dialog(waitTemplate()), m_transport(transport) {}
 
 std::int32_t CHostWaitDlg::Run(const CommOperation& operation) {
@@ -49,7 +57,7 @@ std::int32_t CHostWaitDlg::Run(const CommOperation& operation) {
     m_bQuit = false;
     m_bBusy = true;
     m_nTicks = 0;
-    m_nThreshold = m_transport.PatienceTicks();
+    m_nThreshold = SilentAfterTicks(m_transport.PatienceTicks(), m_transport.WaitTickMs());
     m_bSending = false;
     const std::int32_t result = runModal();
     m_op = CommOperation{};   // nothing of the caller's is kept past the call
@@ -90,7 +98,9 @@ void CHostWaitDlg::Quit() {
 
 void CHostWaitDlg::ShowNotResponding() {
     char text[512];
-    std::snprintf(text, sizeof text, LoadPloverString(kHostNotResponding), m_nTicks);
+    // The count is of seconds, whatever the tick.
+    const long long seconds = static_cast<long long>(m_nTicks) * m_transport.WaitTickMs() / 1000;
+    std::snprintf(text, sizeof text, LoadPloverString(kHostNotResponding), static_cast<int>(seconds));
     control(kQuitId)->show(true);
     control(kMessageId)->setText(text);
 }

@@ -49,6 +49,12 @@ public:
     std::int32_t Run(const CommOperation& operation);
 
     std::int32_t TickCount() const { return m_nTicks; }
+
+    // The ticks after which a host that has not answered is declared silent:
+    // the transport's patience is in seconds (one-second ticks after the one
+    // that starts the operation), so a shorter tick polls more often but
+    // declares no sooner; never before one tick after the start.
+    static std::int32_t SilentAfterTicks(std::int32_t patienceTicks, std::uint32_t tickMs);
     bool QuitRequested() const { return m_bQuit; }
 
 protected:

@@ -116,6 +116,36 @@ TEST_F(WaitScreen, ASilentHostIsAnnouncedOnTheSixthTickAndTheCountGoesUp) {
     EXPECT_EQ(count(trace(), "- Host Status Q Screen started.\n"), 1u);
 }
 
+// The tick is how often the box polls, not how patient it is: whatever the
+// tick, the host is declared silent once six seconds have passed (but never
+// before a tick after the operation began), and the box counts seconds.
+TEST_F(WaitScreen, ATickOfAnyLengthDeclaresTheHostSilentAfterSixSecondsAndCountsSeconds) {
+    struct Case {
+        std::uint32_t tickMs;
+        int silentAtTick;   // the first tick after which the box says so
+    };
+    for (const Case& c : {Case{1000, 6}, Case{50, 120}, Case{250, 24}, Case{10000, 2}}) {
+        SCOPED_TRACE(c.tickMs);
+        fake.SetWaitTickMs(c.tickMs);
+        fake.calls.clear();
+        fake.answers.assign(static_cast<std::size_t>(c.silentAtTick) + 25, 1000);
+        fake.answers.push_back(0);
+        EXPECT_EQ(read(), 0);
+        ASSERT_EQ(fake.calls.size(), fake.answers.size());
+        // Call k (from 0) sees what tick k left on the screen.
+        for (std::size_t call = 0; call < fake.calls.size(); ++call) {
+            const int tick = static_cast<int>(call);
+            const bool silent = tick >= c.silentAtTick;
+            ASSERT_EQ(fake.calls[call].quitVisible, silent) << "call " << call + 1;
+            if (silent) {
+                ASSERT_EQ(fake.calls[call].shownText,
+                          notResponding(static_cast<int>(static_cast<std::uint32_t>(tick) * c.tickMs / 1000)))
+                    << "call " << call + 1;
+            }
+        }
+    }
+}
+
 TEST_F(WaitScreen, QuitKeysAndTheButtonDoNothingBeforeTheHostIsDeclaredSilent) {
     struct Case {
         const char* name;

@@ -88,10 +88,14 @@ struct MessageLoop::State {
     Round round(bool mayWait) {
         // A descriptor handler that ran counts as a round: the caller may be
         // waiting for exactly that (a connect, a send).
-        const bool handled = pollFds(0);
+        // With nothing queued and no timer due, the wait's own poll is the
+        // look at the descriptors: a poll(0) before it would be one system
+        // call more for every exchange with the host, to learn nothing.
+        const bool waitFirst = mayWait && queue.empty() && !quit && !dueTimer(false);
+        bool handled = waitFirst ? wait() : pollFds(0);
         std::optional<Message> m = peek(0, 0, true);
-        if (!m && !handled && mayWait) {
-            wait();
+        if (!m && !handled && mayWait && !waitFirst) {
+            handled = wait();
             m = peek(0, 0, true);
         }
         if (!m) return quit ? Round::Quit : handled ? Round::Descriptors : Round::Nothing;
@@ -133,11 +137,11 @@ struct MessageLoop::State {
     }
 
     // Waits until a message may be there: a descriptor is ready, a timer is
-    // due, or the wait limit passed.
-    void wait() {
+    // due, or the wait limit passed. True when a descriptor's handler ran.
+    bool wait() {
         if (idle) idle();
-        if (!queue.empty() || quit) return;
-        if (dueTimer(false)) return;
+        if (!queue.empty() || quit) return false;
+        if (dueTimer(false)) return false;
         std::optional<std::uint32_t> untilTimer;
         const std::uint32_t now = clock().tickCount();
         for (const Timer& t : timers) {
@@ -145,18 +149,17 @@ struct MessageLoop::State {
             if (!untilTimer || left < *untilTimer) untilTimer = left;
         }
         if (!clock().runsByItself()) {
-            if (pollFds(0)) return;
+            if (pollFds(0)) return true;
             if (untilTimer) {
                 clock().sleep(*untilTimer);   // the manual clock moves on at once
-                return;
+                return false;
             }
-            pollFds(waitLimit ? static_cast<int>(waitLimit) : -1);
-            return;
+            return pollFds(waitLimit ? static_cast<int>(waitLimit) : -1);
         }
         int timeout = untilTimer ? static_cast<int>(*untilTimer) : -1;
         if (waitLimit && (timeout < 0 || static_cast<std::uint32_t>(timeout) > waitLimit))
             timeout = static_cast<int>(waitLimit);
-        pollFds(timeout);
+        return pollFds(timeout);
     }
 };
 
