@@ -40,7 +40,9 @@ int WatchedProfileInt::value(std::string_view fileName) {
     State& s = *state_;
     std::lock_guard lock(s.mutex);
     const std::uint64_t writes = detail::profileWrites.load(std::memory_order_relaxed);
-    const std::uint32_t now = clock().tickCount();
+    // Every account member asks on every call: the cheap count is enough to
+    // know whether the next look is due.
+    const std::uint32_t now = clock().coarseTickCount();
     const bool bare = fileName.find('/') == std::string_view::npos;
     bool reread = !s.valid || writes != s.writes || fileName != s.fileName;
     if (!reread && now - s.lastCheck >= kCheckEveryMs) {
