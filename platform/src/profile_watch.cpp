@@ -59,8 +59,10 @@ int WatchedProfileInt::value(std::string_view fileName) {
     s.writes = writes;
     s.watchedDir = directoryOf(resolveProfilePath(fileName));
     // Take in the notes so far before reading: a change made during the read
-    // is then reported at the next look.
-    (void)s.watch.changed(s.watchedDir);
+    // is then reported at the next look. The watch itself is started by the
+    // first look, not here: a process that asks once and ends (one tellerctl
+    // call) then never waits at its exit for the kernel to retire one.
+    if (s.watch.watching(s.watchedDir)) (void)s.watch.changed(s.watchedDir);
     s.value = getProfileInt(fileName, s.section, s.key, s.defaultValue);
     s.valid = true;
     s.lastCheck = now;
