@@ -84,8 +84,9 @@ std::string FormatAccountText(std::string_view text, bool pad, bool keepAll) {
         if (length == kAccountLength) break;
         if (keepAll || isDigit(c)) account[length++] = c;
     }
-    std::string out(pad ? kAccountLength - length : 0, '0');
-    out.append(account, length);
+    const std::size_t fill = pad ? kAccountLength - length : 0;
+    std::string out(fill + length, '0');
+    std::memcpy(out.data() + fill, account, length);
     return out;
 }
 
