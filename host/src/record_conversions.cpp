@@ -74,16 +74,20 @@ void FormatAmountField(std::span<char> field, plat::Currency value, const plat::
 
 std::string FormatAccountText(std::string_view text, bool pad, bool keepAll) {
     constexpr std::size_t kAccountLength = 16;
-    std::string account;
-    account.reserve(kAccountLength);
+    // Gathered in place and made a string once: every account setter comes
+    // here, and growing the string a character at a time showed in its cost.
+    char account[kAccountLength];
+    std::size_t length = 0;
     // The separators go first: cutting first would drop the account's last
     // digits for each dash or blank the teller typed.
-    for (char c : text) {
-        if (account.size() == kAccountLength) break;
-        if (keepAll || isDigit(c)) account += c;
+    for (const char c : text) {
+        if (length == kAccountLength) break;
+        if (keepAll || isDigit(c)) account[length++] = c;
     }
-    if (pad && account.size() < kAccountLength) account.insert(0, kAccountLength - account.size(), '0');
-    return account;
+    const std::size_t fill = pad ? kAccountLength - length : 0;
+    std::string out(fill + length, '0');
+    std::memcpy(out.data() + fill, account, length);
+    return out;
 }
 
 void StoreCut(std::span<char> field, std::string_view text, std::size_t n) {

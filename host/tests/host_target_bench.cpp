@@ -108,12 +108,16 @@ void BM_GetTypeByDispId(benchmark::State& state) {
 }
 BENCHMARK(BM_GetTypeByDispId);
 
+// What a member of the comparison below is given.
+enum class Argument { None, Account, Amount };
+
 // The account members against GetType, block for block in turn (A, B, A, B):
 // each of them asks for the simulation switch of Corvid.ini, which must not
 // cost a read of the file. The time shown is a block of 100 calls of the
 // account member; the counters give one call of each, and `ratio` the
-// member's time over GetType's.
-void BM_AccountMemberAgainstGetType(benchmark::State& state, const char* member) {
+// member's time over GetType's. Plain setters of a text and of an amount run
+// the same way, as the yardsticks of what any setter costs.
+void BM_AccountMemberAgainstGetType(benchmark::State& state, const char* member, Argument given) {
     constexpr int kBlock = 100;
     const std::string typed = "1234-5678-9012-3456";
     const std::string stored = "1234567890123456";
@@ -126,9 +130,10 @@ void BM_AccountMemberAgainstGetType(benchmark::State& state, const char* member)
     const plat::DispId id = *target.dispIdOf(member);
     const plat::DispId getType = *target.dispIdOf("GetType");
     const plat::DispId getLast = *target.dispIdOf("GetLastAccount");
-    const bool getter = std::string_view(member).starts_with("Get");
+    const bool getter = given == Argument::None;
     std::vector<plat::Variant> args;
-    if (!getter) args.push_back(plat::Variant::fromAnsi(typed));
+    if (given == Argument::Account) args.push_back(plat::Variant::fromAnsi(typed));
+    if (given == Argument::Amount) args.push_back(plat::Variant(plat::Currency::fromUnits(12345678)));
     std::vector<plat::Variant> lastArgs{plat::Variant::fromAnsi(typed)};
     if (invokeByName(target, "SetLastAccount", plat::InvokeKind::Method, lastArgs, nullptr, nullptr) !=
         plat::Status::Ok) {
@@ -172,13 +177,17 @@ void BM_AccountMemberAgainstGetType(benchmark::State& state, const char* member)
     state.counters["GetType_ns"] = typeSeconds / calls * 1e9;
     state.counters["ratio"] = typeSeconds > 0 ? memberSeconds / typeSeconds : 0;
 }
-BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, GetLastAccount, "GetLastAccount")->UseManualTime();
-BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetAccount, "SetAccount")->UseManualTime();
-BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetTransferAccount, "SetTransferAccount")->UseManualTime();
-BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetLastAccount, "SetLastAccount")->UseManualTime();
-// The yardstick of the setters: a string setter that reads no setting, so the
-// text's conversion from the automation string is all it adds to GetType.
-BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetTellerID, "SetTellerID")->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, GetLastAccount, "GetLastAccount", Argument::None)->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetAccount, "SetAccount", Argument::Account)->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetTransferAccount, "SetTransferAccount", Argument::Account)
+    ->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetLastAccount, "SetLastAccount", Argument::Account)->UseManualTime();
+// The yardsticks of the setters: string setters that read no setting, so the
+// text's conversion from the automation string is all they add to GetType,
+// and an amount setter, which formats in the locale.
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetTellerID, "SetTellerID", Argument::Account)->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetBranchID, "SetBranchID", Argument::Account)->UseManualTime();
+BENCHMARK_CAPTURE(BM_AccountMemberAgainstGetType, SetTranAmt, "SetTranAmt", Argument::Amount)->UseManualTime();
 
 // Runs the helper program (with `flag`, if any) to its end; its wall time in
 // seconds, or a negative number when it could not be run or failed.

@@ -26,6 +26,9 @@ public:
     struct Call {
         plat::DispId dispid;
         std::vector<plat::Variant> args;
+        // The texts of the by-reference string arguments, taken during the
+        // call: the strings they point to are the caller's and end with it.
+        std::vector<std::string> refTexts;
     };
     std::vector<Call> calls;
     std::int32_t answer = 0;
@@ -34,7 +37,10 @@ public:
     std::span<const plat::MemberInfo> members() const override { return {}; }
     plat::Status invoke(plat::DispId dispid, plat::InvokeKind, std::span<plat::Variant> args, plat::Variant* result,
                         plat::ErrorInfo*) override {
-        calls.push_back({dispid, {args.begin(), args.end()}});
+        calls.push_back({dispid, {args.begin(), args.end()}, {}});
+        for (const plat::Variant& arg : args)
+            if (plat::AutoString* const* text = arg.get<plat::AutoString*>(); text && *text)
+                calls.back().refTexts.push_back((*text)->toAnsi());
         if (dispid == 7) std::memcpy(static_cast<char*>(args[0].get<plat::Address>()->pointer), "A~E", 3);
         if (result) *result = plat::Variant(answer);
         return plat::Status::Ok;
@@ -144,7 +150,8 @@ TEST_F(NativeHostTest, SendsAndReadsThroughTheTransportWhileOnLine) {
     EXPECT_EQ(host.ReadReply(buffer, 7, 0), 0);
     EXPECT_STREQ(buffer, "A~E");
     EXPECT_EQ(fake.calls[1].dispid, 7);
-    EXPECT_EQ(fake.calls[1].args[5].get<plat::AutoString*>()[0]->toAnsi(), "~E");
+    ASSERT_NE(fake.calls[1].args[5].get<plat::AutoString*>(), nullptr);   // the marker, by reference
+    EXPECT_EQ(fake.calls[1].refTexts, std::vector<std::string>{"~E"});
 
     // A failure is kept, and nothing more is sent until the session is back.
     fake.answer = -2;

@@ -108,10 +108,13 @@ int unicodeToWindows1252(char32_t c) {
 }
 
 AutoString AutoString::fromAnsi(std::string_view windows1252) {
-    std::u16string units;
-    units.reserve(windows1252.size());
+    // Sized once and filled in place: a setter converts every argument, and
+    // growing the string a unit at a time was a third of a setter's cost.
+    std::u16string units(windows1252.size(), u'\0');
+    char16_t* out = units.data();
     for (const char c : windows1252) {
-        units += static_cast<char16_t>(windows1252ToUnicode(static_cast<unsigned char>(c)));
+        const auto byte = static_cast<unsigned char>(c);
+        *out++ = byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : static_cast<char16_t>(byte);
     }
     return AutoString(std::move(units));
 }
@@ -124,12 +127,20 @@ AutoString AutoString::fromUtf8(std::string_view utf8) {
 }
 
 std::string AutoString::toAnsi() const {
-    std::string out;
-    out.reserve(units_.size());
-    for (std::size_t i = 0; i < units_.size();) {
+    // At most one byte a unit: sized once, filled in place and cut to what
+    // was written. Runs of ASCII, nearly all of what tellers type, are
+    // copied without a look at the table.
+    const std::size_t size = units_.size();
+    const char16_t* in = units_.data();
+    std::string out(size, '\0');
+    char* to = out.data();
+    for (std::size_t i = 0; i < size;) {
+        while (i < size && in[i] < 0x80) *to++ = static_cast<char>(in[i++]);
+        if (i == size) break;
         const int byte = unicodeToWindows1252(nextCodePoint(units_, i));
-        out += byte < 0 ? '?' : static_cast<char>(byte);
+        *to++ = byte < 0 ? '?' : static_cast<char>(byte);
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

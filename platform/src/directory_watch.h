@@ -7,6 +7,11 @@
 // a caller that caches falls back to reading afresh). The kernel queues the
 // note as the change is made, so a write followed by changed() in the same
 // thread is always seen.
+//
+// Ending a watch, by close() or by the process's exit, waits for the kernel
+// to retire it: milliseconds, and at times over 20 ms. A caller whose
+// process may be short (one tellerctl call) starts its watch only once the
+// process has lived long enough to ask again.
 #pragma once
 
 #include <string>
@@ -24,6 +29,8 @@ public:
     // True when anything may have changed since the previous call for the
     // same directory.
     bool changed(const std::string& dir);
+    // True while the kernel watches `dir` for this object.
+    bool watching(const std::string& dir) const { return fd_ >= 0 && dir == dir_; }
 
 private:
     void close();

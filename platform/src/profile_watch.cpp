@@ -40,7 +40,9 @@ int WatchedProfileInt::value(std::string_view fileName) {
     State& s = *state_;
     std::lock_guard lock(s.mutex);
     const std::uint64_t writes = detail::profileWrites.load(std::memory_order_relaxed);
-    const std::uint32_t now = clock().tickCount();
+    // Every account member asks on every call: the cheap count is enough to
+    // know whether the next look is due.
+    const std::uint32_t now = clock().coarseTickCount();
     const bool bare = fileName.find('/') == std::string_view::npos;
     bool reread = !s.valid || writes != s.writes || fileName != s.fileName;
     if (!reread && now - s.lastCheck >= kCheckEveryMs) {
@@ -57,8 +59,10 @@ int WatchedProfileInt::value(std::string_view fileName) {
     s.writes = writes;
     s.watchedDir = directoryOf(resolveProfilePath(fileName));
     // Take in the notes so far before reading: a change made during the read
-    // is then reported at the next look.
-    (void)s.watch.changed(s.watchedDir);
+    // is then reported at the next look. The watch itself is started by the
+    // first look, not here: a process that asks once and ends (one tellerctl
+    // call) then never waits at its exit for the kernel to retire one.
+    if (s.watch.watching(s.watchedDir)) (void)s.watch.changed(s.watchedDir);
     s.value = getProfileInt(fileName, s.section, s.key, s.defaultValue);
     s.valid = true;
     s.lastCheck = now;

@@ -105,7 +105,8 @@ std::optional<Currency> parseUnsignedNumber(std::string_view body, bool negative
 // reading win.ini for each one would cost more than the rest of the call.
 // They are read again after refreshRegionalSettings(), when the Windows
 // directory is another one, or when the directory's watch reports a change;
-// the watch is looked at no more than every 100 ms.
+// the watch is looked at no more than every 100 ms, and started by the first
+// look (which reads once more, as it knows nothing yet).
 struct SettingsCache {
     detail::DirectoryWatch watch;
     RegionalSettings settings;
@@ -124,7 +125,13 @@ const RegionalSettings& currentSettings() {
     const auto now = std::chrono::steady_clock::now();
     std::string dir = windowsDirectory();
     if (!c.valid || dir != c.windowsDir || now >= c.nextCheck) {
-        if (c.watch.changed(dir) || !c.valid || dir != c.windowsDir) {
+        // A read takes in the watch's notes first when it watches this
+        // directory already; else the watch is started by the first look, so
+        // that a process that formats once and ends never waits at its exit
+        // for the kernel to retire a watch.
+        const bool known = c.valid && dir == c.windowsDir;
+        if (!known && c.watch.watching(dir)) (void)c.watch.changed(dir);
+        if (!known || c.watch.changed(dir)) {
             c.settings = readIntlSection();
             c.windowsDir = std::move(dir);
             c.valid = true;

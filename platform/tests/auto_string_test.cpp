@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <random>
+#include <string>
+#include <string_view>
+
 namespace plat {
 namespace {
 
@@ -12,6 +18,91 @@ const char32_t kWindows1252High[32] = {
     U'€', 0x81, U'‚', U'ƒ', U'„', U'…', U'†', U'‡', U'ˆ', U'‰', U'Š', U'‹', U'Œ', 0x8D, U'Ž', 0x8F,
     0x90, U'‘', U'’', U'“', U'”', U'•', U'–', U'—', U'˜', U'™', U'š', U'›', U'œ', 0x9D, U'ž', U'Ÿ',
 };
+
+// The conversions one character at a time, as they were first written: the
+// model that the bulk conversions must agree with for every input.
+namespace model {
+
+std::u16string fromAnsi(std::string_view bytes) {
+    std::u16string units;
+    for (const char c : bytes) units += static_cast<char16_t>(windows1252ToUnicode(static_cast<unsigned char>(c)));
+    return units;
+}
+
+std::string toAnsi(const std::u16string& units) {
+    std::string out;
+    for (std::size_t i = 0; i < units.size();) {
+        char32_t c = units[i++];
+        if (c >= 0xD800 && c <= 0xDBFF && i < units.size() && units[i] >= 0xDC00 && units[i] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i++] - 0xDC00);
+        const int byte = unicodeToWindows1252(c);
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return out;
+}
+
+}  // namespace model
+
+// Every UTF-16 unit on its own, and between ASCII letters (where a bulk
+// conversion changes pace), converts as the model converts it.
+TEST(AutoStringModelTest, EveryUnitConvertsAsOneCharacterAtATime) {
+    for (std::uint32_t u = 0; u <= 0xFFFF; ++u) {
+        const std::u16string alone(1, static_cast<char16_t>(u));
+        const std::u16string framed = u"abcdefghijklmnop"s + static_cast<char16_t>(u) + u"qrstuvwxyz0123456789"s;
+        ASSERT_EQ(AutoString(alone).toAnsi(), model::toAnsi(alone)) << std::hex << u;
+        ASSERT_EQ(AutoString(framed).toAnsi(), model::toAnsi(framed)) << std::hex << u;
+    }
+}
+
+TEST(AutoStringModelTest, EveryByteConvertsAsOneCharacterAtATime) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) {
+        const std::string alone(1, static_cast<char>(b));
+        const std::string framed = "abcdefghijklmnop" + alone + "qrstuvwxyz0123456789";
+        ASSERT_EQ(AutoString::fromAnsi(alone).units(), model::fromAnsi(alone)) << b;
+        ASSERT_EQ(AutoString::fromAnsi(framed).units(), model::fromAnsi(framed)) << b;
+        all += alone;
+    }
+    EXPECT_EQ(AutoString::fromAnsi(all).units(), model::fromAnsi(all));
+}
+
+// Surrogates in every arrangement: a pair is one character (one '?'), a
+// lone half is one '?' of its own, and a pair cut by the end of the string
+// is a lone half.
+TEST(AutoStringModelTest, SurrogatesConvertAsOneCharacterAtATime) {
+    const char16_t high[] = {0xD800, 0xDBFF, 0xD83D};
+    const char16_t low[] = {0xDC00, 0xDFFF, 0xDE00};
+    for (const char16_t h : high) {
+        for (const char16_t l : low) {
+            const std::u16string cases[] = {
+                {h, l},       {l, h},          {h},        {l},           {u'a', h, l, u'b'},
+                {h, h, l},    {h, l, l},       {u'a', h},  {l, u'a', h},  {h, l, h, l, u'é'},
+            };
+            for (const std::u16string& units : cases)
+                ASSERT_EQ(AutoString(units).toAnsi(), model::toAnsi(units)) << std::hex << unsigned{h} << " " << unsigned{l};
+        }
+    }
+}
+
+// Long mixed text, built from a fixed seed, in all the lengths around the
+// sizes a bulk conversion may step by.
+TEST(AutoStringModelTest, MixedTextConvertsAsOneCharacterAtATime) {
+    std::mt19937 random(1252);
+    const char16_t pool[] = {u'A', u'z', u'0', u' ', 0x7F, 0x80, 0x9F, 0xA0, 0xE9, 0xFF, 0x100,
+                             0x20AC, 0x2122, 0x0178, 0xD83D, 0xDE00, 0xFFFD, 0xFFFF, 0};
+    for (std::size_t length = 0; length < 70; ++length) {
+        for (int round = 0; round < 20; ++round) {
+            std::u16string units;
+            std::string bytes;
+            for (std::size_t i = 0; i < length; ++i) {
+                units += pool[random() % std::size(pool)];
+                bytes += static_cast<char>(random() % 256);
+            }
+            ASSERT_EQ(AutoString(units).toAnsi(), model::toAnsi(units));
+            ASSERT_EQ(AutoString::fromAnsi(bytes).units(), model::fromAnsi(bytes));
+        }
+    }
+}
 
 TEST(Windows1252Test, MapsTheHighControlsBothWays) {
     for (int i = 0; i < 32; ++i) {

@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/profile.h"
 
+#include "inotify_watches.h"
 #include "temp_windows_dir.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,28 @@ protected:
     ManualClock clock;
     WatchedProfileInt simulation{"Settings", "Simulation", 0};
 };
+
+// Ending a process that holds a watch waits for the kernel (many
+// milliseconds at times): a program that asks once and ends, such as one
+// tellerctl call, must not have started one. The watch starts at the first
+// look, and that look reads the file again since it knows nothing yet.
+TEST_F(WatchedProfileTest, StartsTheWatchOnlyAtTheFirstLook) {
+    const int before = testing::inotifyDescriptors();
+    editElsewhere("Corvid.ini", "[Settings]\nSimulation=1\n");
+    EXPECT_EQ(simulation.value("Corvid.ini"), 1);
+    clock.advance(99);
+    editElsewhere("Corvid.ini", "[Settings]\nSimulation=2\n");
+    EXPECT_EQ(simulation.value("Corvid.ini"), 1);   // not looked at yet
+    EXPECT_EQ(testing::inotifyDescriptors(), before);
+    clock.advance(1);
+    EXPECT_EQ(simulation.value("Corvid.ini"), 2);
+    EXPECT_EQ(testing::inotifyDescriptors(), before + 1);
+    editElsewhere("Corvid.ini", "[Settings]\nSimulation=3\n");
+    clock.advance(100);
+    EXPECT_EQ(simulation.value("Corvid.ini"), 3);
+    clock.advance(100);
+    EXPECT_EQ(simulation.value("Corvid.ini"), 3);
+}
 
 TEST_F(WatchedProfileTest, SeesAnotherProcesssChangeAtTheNextLook) {
     EXPECT_EQ(simulation.value("Corvid.ini"), 0);   // no file yet: the default

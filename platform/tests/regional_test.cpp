@@ -1,5 +1,6 @@
 #include "platform/regional.h"
 
+#include "inotify_watches.h"
 #include "temp_windows_dir.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,16 @@ TEST(RegionalSettingsTest, ReadFromWinIni) {
         EXPECT_EQ(s.amSymbol, "");
         EXPECT_EQ(s.pmSymbol, "");
     }
+}
+
+// A process that formats one amount and ends (one tellerctl call) must not
+// have started a watch of the Windows directory: ending one waits for the
+// kernel. The first read of another directory leaves it unwatched.
+TEST(RegionalSettingsTest, TheFirstReadStartsNoWatch) {
+    testing::TempWindowsDir dir;
+    dir.write("WIN.INI", "[Intl]\nsDecimal=,\n");
+    EXPECT_EQ(userRegionalSettings().decimalSeparator, ",");
+    EXPECT_FALSE(testing::anyWatchOn(dir.path()));
 }
 
 TEST(RegionalSettingsTest, MissingOrUnusableValuesAreUsEnglish) {

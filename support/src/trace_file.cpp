@@ -2,9 +2,12 @@
 
 #include "log_file_open.h"
 
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
-#include <algorithm>
 #include <cstdio>
 
 #include <sys/file.h>
@@ -29,6 +32,10 @@ bool writeAll(int fd, std::string_view bytes) {
     }
     return true;
 }
+
+// Files moved aside by any log of this process: the other logs look at their
+// path at their next write instead of writing after the moved file's end.
+std::atomic<std::uint64_t> movesAside{0};
 
 std::string baseName(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -60,6 +67,8 @@ bool CTraceFile::openAt(const std::string& path, bool lineFeedFirst) {
     path_ = path;
     dev_ = st.st_dev;
     ino_ = st.st_ino;
+    lastLook_ = plat::clock().coarseTickCount();
+    movesSeen_ = movesAside.load(std::memory_order_relaxed);
     if (created && lineFeedFirst) writeAll(fd_, "\n");
     return true;
 }
@@ -85,7 +94,10 @@ void CTraceFile::moveAside(std::uint64_t& size) {
     std::uint64_t now = 0;
     bool moved = false;
     if (stillOurs(now)) moved = ::rename(path.c_str(), old.c_str()) == 0;
-    if (moved) size = now;
+    if (moved) {
+        size = now;
+        movesAside.fetch_add(1, std::memory_order_relaxed);
+    }
     Close();   // also lets go of the lock
     if (!openAt(path, !moved)) return;
     if (moved) {
@@ -100,9 +112,29 @@ void CTraceFile::moveAside(std::uint64_t& size) {
     if (::fstat(fd_, &st) == 0) size = static_cast<std::uint64_t>(st.st_size);
 }
 
+bool CTraceFile::stillLinked(std::uint64_t& size) const {
+    struct stat st {};
+    if (::fstat(fd_, &st) != 0 || st.st_nlink == 0) return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
 void CTraceFile::Append(const std::string& path, std::string_view bytes, bool lineFeedFirst) {
+    // A look at the path (lstat) costs about three times a look at the open
+    // file (fstat). The open file is looked at before every write: that
+    // gives its real size, with what other logs appended, and tells that it
+    // was removed. The path is looked at on a time boundary and after a move
+    // aside in this process, for a file moved or renamed under the log.
+    const std::uint32_t now = plat::clock().coarseTickCount();
+    const std::uint64_t moves = movesAside.load(std::memory_order_relaxed);
     std::uint64_t size = 0;
-    if (fd_ < 0 || path != path_ || !stillOurs(size)) {
+    if (fd_ < 0 || path != path_ || now - lastLook_ >= kCheckEveryMs || moves != movesSeen_) {
+        if (fd_ < 0 || path != path_ || !stillOurs(size)) {
+            if (!openAt(path, lineFeedFirst) || !stillOurs(size)) return;
+        }
+        lastLook_ = now;
+        movesSeen_ = moves;
+    } else if (!stillLinked(size)) {
         if (!openAt(path, lineFeedFirst) || !stillOurs(size)) return;
     }
     if (size + bytes.size() > maxSize_) {

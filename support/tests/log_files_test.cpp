@@ -170,25 +170,49 @@ TEST_F(LogFiles, TwoProcessesAppendingToOneFileLoseNoLine) {
 }
 
 // The file kept open must not hide that it is gone: the next batch goes to
-// the file at the path, created afresh.
+// the file at the path, created afresh, at once for a file removed and, for
+// a file moved away, once the path is looked at again (every
+// CTraceFile::kCheckEveryMs of the clock).
 TEST_F(LogFiles, AFileMovedOrRemovedUnderTheLogIsStartedAfresh) {
     struct Case {
         const char* name;
         void (*away)(const fs::path&);
+        std::uint32_t noticedAfterMs;
     };
     const Case cases[] = {
-        {"moved", [](const fs::path& p) { fs::rename(p, p.string() + ".saved"); }},
-        {"removed", [](const fs::path& p) { fs::remove(p); }},
+        {"moved", [](const fs::path& p) { fs::rename(p, p.string() + ".saved"); }, support::CTraceFile::kCheckEveryMs},
+        {"removed", [](const fs::path& p) { fs::remove(p); }, 0},
     };
     for (const Case& c : cases) {
         fs::remove(traceFile());
         auto log = traceLog(2);
         log->Line(1, CTraceLog::kPlain, "before");
         c.away(traceFile());
+        clock_.advance(c.noticedAfterMs);
         log->Line(1, CTraceLog::kPlain, "after");
         EXPECT_EQ(readFile(traceFile()), "\n- after\n") << c.name;
     }
     EXPECT_EQ(readFile(workDir_ / "1.log.saved"), "\n- before\n");
+}
+
+// Two processes on one file whose limit one of them reaches: the other's
+// lines count towards the limit at once, so the file never passes it.
+TEST_F(LogFiles, TheLimitCountsWhatAnotherProcessWrote) {
+    setBankSettingsMaxSize();
+    auto log = traceLog(2);
+    log->Line(1, CTraceLog::kPlain, "first");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto other = traceLog(2);
+        for (int i = 0; i < 900; ++i) other->Line(1, CTraceLog::kPlain, "%04d %s", i, std::string(1000, 'c').c_str());
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int i = 0; i < 200; ++i) log->Line(1, CTraceLog::kPlain, "%04d %s", i, std::string(1000, 'p').c_str());
+    EXPECT_LE(fs::file_size(traceFile()), 1u << 20);
+    EXPECT_TRUE(fs::exists(workDir_ / "1.log.old"));
 }
 
 // A log whose file another log moved aside writes its next lines to the new

@@ -24,7 +24,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <sstream>
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,19 +114,47 @@ extern "C" void timeLimitReached(int) {
     _exit(4);
 }
 
-// The whole of a file, or why it cannot be read.
-plat::Result<std::string> readFile(const std::string& path) {
-    std::FILE* in = std::fopen(path.c_str(), "rb");
-    if (!in) return plat::Error::ofErrno(errno, path + ": " + std::strerror(errno));
-    std::string text;
-    char buf[4096];
-    while (std::size_t n = std::fread(buf, 1, sizeof buf, in)) text.append(buf, n);
-    bool failed = std::ferror(in) != 0;
-    int error = errno;
-    std::fclose(in);
-    if (failed) return plat::Error::ofErrno(error, path + ": " + std::strerror(error));
-    return text;
-}
+// A script read a line at a time, so that each call runs as its line
+// arrives (a program that drives tellerctl through a pipe waits for each
+// answer) and a long script costs no more memory than its longest line.
+class ScriptReader {
+public:
+    ScriptReader() = default;
+    ~ScriptReader() {
+        std::free(buffer_);
+        if (in_) std::fclose(in_);
+    }
+    ScriptReader(const ScriptReader&) = delete;
+    ScriptReader& operator=(const ScriptReader&) = delete;
+
+    plat::Result<bool> open(const std::string& path) {
+        path_ = path;
+        in_ = std::fopen(path.c_str(), "rb");
+        if (!in_) return plat::Error::ofErrno(errno, path + ": " + std::strerror(errno));
+        return true;
+    }
+    // The next line without its line feed; false at the end or on a read
+    // error (then failure() tells why).
+    bool next(std::string& line) {
+        const ssize_t n = ::getline(&buffer_, &capacity_, in_);
+        if (n < 0) {
+            if (std::ferror(in_)) error_ = errno;
+            return false;
+        }
+        std::size_t length = static_cast<std::size_t>(n);
+        if (length > 0 && buffer_[length - 1] == '\n') --length;
+        line.assign(buffer_, length);
+        return true;
+    }
+    std::string failure() const { return error_ ? path_ + ": " + std::strerror(error_) : std::string(); }
+
+private:
+    std::string path_;
+    std::FILE* in_ = nullptr;
+    char* buffer_ = nullptr;
+    std::size_t capacity_ = 0;
+    int error_ = 0;
+};
 
 int usageError(const std::string& why) {
     std::fprintf(stderr, "tellerctl: %s (see tellerctl --help)\n", why.c_str());
@@ -167,12 +194,12 @@ int main(int argc, char** argv) {
     tellerctl::SetVerifierTable(options.verify);
     timeLimitSeconds = options.timeoutSeconds;
 
-    std::vector<std::string> scriptLines;
+    // Opened before anything else is done: a script that cannot be read is
+    // bad usage, told before the object is created.
+    ScriptReader scriptReader;
     if (!script.empty()) {
-        auto text = readFile(script);
-        if (!text) return usageError("cannot read script " + text.error().message);
-        std::istringstream in(text.value());
-        for (std::string line; std::getline(in, line);) scriptLines.push_back(line);
+        auto opened = scriptReader.open(script);
+        if (!opened) return usageError("cannot read script " + opened.error().message);
     }
 
     auto resources = plat::openDesktopResources(options.desktopSettings(plat::desktopSettingsFromEnvironment()));
@@ -239,9 +266,15 @@ int main(int argc, char** argv) {
         anyFailed = anyFailed || report.failed;
     };
     for (std::size_t i = 0; i < calls.size(); ++i) run(calls[i], "call " + std::to_string(i + 1) + " on the command line");
-    for (std::size_t i = 0; i < scriptLines.size(); ++i) run(scriptLines[i], script + " line " + std::to_string(i + 1));
+    std::string scriptFailure;
+    if (!script.empty()) {
+        std::string line;
+        for (std::size_t number = 1; scriptReader.next(line); ++number) run(line, script + " line " + std::to_string(number));
+        scriptFailure = scriptReader.failure();
+    }
 
     object.reset();
     plat::unloadAllModules();
+    if (!scriptFailure.empty()) return usageError("cannot read script " + scriptFailure);
     return anyFailed ? 1 : 0;
 }

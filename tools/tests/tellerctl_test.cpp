@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +151,94 @@ TEST_F(TellerctlProgram, RunsAScriptAndReportsFailuresInItsExitStatus) {
     EXPECT_EQ(out[0], R"({"member":"GetVersion","dispid":21,"result":"Version 2,1,0,5"})");
     EXPECT_EQ(out[1], R"({"member":"SetTranAmt","dispid":42,"error":"argument 1: expected an amount such as -1234.56, got \"lots\""})");
     EXPECT_EQ(out[2], R"({"member":"GetLastStatus","dispid":94,"result":0})");
+}
+
+// A tellerctl that a program drives through a pipe: it writes a line, waits
+// for its answer and only then writes the next. Each line must run as it
+// arrives, not once the script has ended.
+class ScriptThroughAPipe {
+public:
+    explicit ScriptThroughAPipe(const std::string& dir) {
+        int in[2], out[2];
+        if (pipe(in) != 0 || pipe(out) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            dup2(in[0], 0);
+            dup2(out[1], 1);
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 2);
+            for (int fd : {in[0], in[1], out[0], out[1], null}) close(fd);
+            if (chdir(dir.c_str()) != 0) _exit(120);
+            setenv("CORVID_WINDOWS_DIR", (dir + "/windows").c_str(), 1);
+            execl(CORVID_TELLERCTL, CORVID_TELLERCTL, "--script", "/dev/stdin", static_cast<char*>(nullptr));
+            _exit(121);
+        }
+        close(in[0]);
+        close(out[1]);
+        toChild_ = in[1];
+        fromChild_ = out[0];
+    }
+    ~ScriptThroughAPipe() {
+        closeScript();
+        if (fromChild_ >= 0) close(fromChild_);
+        if (child_ > 0 && exitStatus() == -2) {
+            kill(child_, SIGKILL);
+            waitpid(child_, nullptr, 0);
+        }
+    }
+
+    void write(const std::string& text) { ASSERT_EQ(::write(toChild_, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+    void closeScript() {
+        if (toChild_ >= 0) close(toChild_);
+        toChild_ = -1;
+    }
+    // The next line of output, or "" when none came within a minute (a
+    // tellerctl that waits for the end of its script never answers).
+    std::string nextLine() {
+        for (;;) {
+            const std::size_t end = pending_.find('\n');
+            if (end != std::string::npos) {
+                std::string line = pending_.substr(0, end);
+                pending_.erase(0, end + 1);
+                return line;
+            }
+            pollfd p{fromChild_, POLLIN, 0};
+            if (poll(&p, 1, 60'000) <= 0) return "";
+            char buf[4096];
+            const ssize_t n = read(fromChild_, buf, sizeof buf);
+            if (n <= 0) return "";
+            pending_.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    // The exit status once it has ended, -2 while it runs.
+    int exitStatus() {
+        if (status_ != -2) return status_;
+        int raw = 0;
+        if (waitpid(child_, &raw, 0) == child_) status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return status_;
+    }
+
+private:
+    pid_t child_ = -1;
+    int toChild_ = -1, fromChild_ = -1;
+    std::string pending_;
+    int status_ = -2;
+};
+
+TEST_F(TellerctlProgram, RunsEachScriptLineAsItArrives) {
+    ScriptThroughAPipe tellerctl(dir);
+    tellerctl.write("GetType\n");
+    ASSERT_EQ(tellerctl.nextLine(), R"({"member":"GetType","dispid":20,"result":"Native Host"})");
+    tellerctl.write("# a comment\n\n:echo second\n");
+    ASSERT_EQ(tellerctl.nextLine(), R"({"echo":"second"})");
+    // Line numbers go on counting across what arrived apart; a last line
+    // without its line feed still runs.
+    tellerctl.write(":wait soon\nGetLastStatus");
+    tellerctl.closeScript();
+    EXPECT_EQ(tellerctl.nextLine(),
+              R"({"error":"/dev/stdin line 5: :wait needs a whole number of milliseconds up to 86400000, got \"soon\""})");
+    EXPECT_EQ(tellerctl.nextLine(), R"({"member":"GetLastStatus","dispid":94,"result":0})");
+    EXPECT_EQ(tellerctl.exitStatus(), 1);
 }
 
 TEST_F(TellerctlProgram, ColonLinesAreTellerctlsOwnAndNeverACall) {

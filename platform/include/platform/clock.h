@@ -25,6 +25,10 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual std::uint32_t tickCount() = 0;   // ms since an arbitrary start; wraps after 49.7 days
+    // The same count as the system last stepped it, a few ms behind at most
+    // and several times cheaper to read: for a cache that only asks whether
+    // its next look is due, on every call of a busy member.
+    virtual std::uint32_t coarseTickCount() { return tickCount(); }
     virtual LocalDateTime now() = 0;         // local time
     virtual void sleep(std::uint32_t ms) = 0;
     // False for a clock that moves only when told to: the message loop then

@@ -62,7 +62,8 @@ std::vector<std::string> profileSections(std::string_view fileName);
 // call, after this process wrote any profile, after refresh(), and when the
 // kernel's watch on the file's directory reports a change or the Windows
 // directory (for a bare name) is another one. Those two are looked at no
-// more than every 100 ms of plat::clock(), so another process's change is
+// more than every 100 ms of plat::clock() (its coarse count, which lags by a
+// few ms), so another process's change is
 // seen within that time.
 class WatchedProfileInt {
 public:
