@@ -15,7 +15,9 @@
 // - every value that converts to a number, currency, BOOL or date comes back
 //   from its own text (the String conversion) as the same value: exactly for
 //   integers, currency and BOOL, to the second for dates, to the printed
-//   precision for doubles.
+//   precision for doubles;
+// - a string's single-byte text made in a caller's buffer, as setters make
+//   it, is its text, or the start of it in a buffer too short, never more.
 #include "fuzz_check.h"
 #include "platform/variant.h"
 
@@ -25,7 +27,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -135,6 +139,18 @@ void checkRoundTrips(const Variant& v) {
     }
 }
 
+void checkTextInABuffer(const Variant& v) {
+    const plat::AutoString* text = v.get<plat::AutoString>();
+    if (!text) return;
+    const std::string whole = text->toAnsi();
+    for (const std::size_t room : {text->length(), text->length() / 2}) {
+        std::string buffer(room + 1, '#');
+        const std::string_view written = text->toAnsi(std::span<char>(buffer.data(), room));
+        CHECK(written == std::string_view(whole).substr(0, room), v.describe());
+        CHECK(buffer[room] == '#', v.describe());
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -154,5 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (v.dereferenced() != v) CHECK(to(v.dereferenced(), type) == direct, v.describe());
     }
     checkRoundTrips(v);
+    checkTextInABuffer(v);
     return 0;
 }

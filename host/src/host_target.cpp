@@ -17,14 +17,33 @@ namespace marten {
 
 namespace {
 
-// The record's single-byte text of an automation string, up to its first NUL
-// as the record's C strings would be.
-std::string ansi(const plat::AutoString* text) {
-    if (!text) return {};
-    std::string s = text->toAnsi();
-    s.resize(strnlen(s.c_str(), s.size()));
-    return s;
-}
+// An argument's single-byte text, up to its first NUL as the record's C
+// strings would be. A text of the length of any record field is made on the
+// stack: a setter only reads it, and a 19-character account in a string of
+// its own cost an allocation on every call.
+class AnsiArgument {
+public:
+    explicit AnsiArgument(const plat::AutoString* text) {
+        if (!text) return;
+        std::span<char> buffer(inPlace_);
+        if (text->length() > buffer.size()) {
+            longer_.resize(text->length());
+            buffer = longer_;
+        }
+        view_ = text->toAnsi(buffer);
+        view_ = view_.substr(0, view_.find('\0'));
+    }
+    AnsiArgument(const AnsiArgument&) = delete;
+    AnsiArgument& operator=(const AnsiArgument&) = delete;
+
+    // Valid while this object lives.
+    std::string_view view() const { return view_; }
+
+private:
+    char inPlace_[64];
+    std::string longer_;
+    std::string_view view_;
+};
 
 std::int16_t low16(plat::Bool v) { return static_cast<std::int16_t>(v.value); }
 char oneOrZero(plat::Bool v) { return v.value != 0 ? 1 : 0; }
@@ -150,13 +169,13 @@ plat::AutoString CHostTarget::GetTaxID() {
 }
 
 plat::AutoString CHostTarget::FilterAccountNum(plat::AutoString* text) {
-    return plat::AutoString::fromAnsi(m_pHost->FilterAccountNum(ansi(text)));
+    return plat::AutoString::fromAnsi(m_pHost->FilterAccountNum(std::string(AnsiArgument(text).view())));
 }
 
 plat::AutoString CHostTarget::GetLastAccount() {
     std::span<char> last = Field(rec(), "szLastAccount");
     last.back() = '\0';
-    return plat::AutoString::fromAnsi(m_pHost->FormatAccount(std::string(FieldText(last)), false));
+    return plat::AutoString::fromAnsi(m_pHost->FormatAccount(FieldText(last), false).text());
 }
 
 void CHostTarget::SetCallback(std::int32_t* routine, std::int16_t index) {
@@ -225,42 +244,62 @@ void CHostTarget::SetSplitCode(std::int16_t v) { rec().chSplitCode = v == 1 ? 'S
 
 // --- Text setters ----------------------------------------------------------
 
-void CHostTarget::SetBranchID(plat::AutoString* text) { StoreFill(chars(Field(rec(), "szBranchID")), ansi(text)); }
+void CHostTarget::SetBranchID(const plat::AutoString* text) {
+    StoreFill(chars(Field(rec(), "szBranchID")), AnsiArgument(text).view());
+}
 
-void CHostTarget::SetCheckNum1(plat::AutoString* text) { StoreZeroFilled(Field(rec(), "szCheckNum1"), ansi(text)); }
-void CHostTarget::SetCheckNum2(plat::AutoString* text) { StoreZeroFilled(Field(rec(), "szCheckNum2"), ansi(text)); }
+void CHostTarget::SetCheckNum1(const plat::AutoString* text) {
+    StoreZeroFilled(Field(rec(), "szCheckNum1"), AnsiArgument(text).view());
+}
+void CHostTarget::SetCheckNum2(const plat::AutoString* text) {
+    StoreZeroFilled(Field(rec(), "szCheckNum2"), AnsiArgument(text).view());
+}
 
-void CHostTarget::SetHoldDays(plat::AutoString* text) {
-    std::string t = ansi(text);
+void CHostTarget::SetHoldDays(const plat::AutoString* text) {
+    const AnsiArgument argument(text);
+    std::string_view t = argument.view();
     if (LeadingInteger(t) >= 100) t = "99";
     StoreCut(Field(rec(), "szHoldDays"), t);
 }
 
-void CHostTarget::SetJnlSequence(plat::AutoString* text) {
+void CHostTarget::SetJnlSequence(const plat::AutoString* text) {
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(LeadingInteger(ansi(text))));
+    std::snprintf(digits, sizeof digits, "%04lld", static_cast<long long>(LeadingInteger(AnsiArgument(text).view())));
     StoreCut(Field(rec(), "szJnlSequence"), digits);
 }
 
-void CHostTarget::SetPassword(plat::AutoString* text) { StoreCut(Field(rec(), "szPassword"), ansi(text)); }
-void CHostTarget::SetReason(plat::AutoString* text) { StoreFill(Field(rec(), "szReason"), ansi(text)); }
-void CHostTarget::SetRefNum(plat::AutoString* text) { StoreCut(Field(rec(), "szRefNum"), ansi(text)); }
-void CHostTarget::SetRevSequence(plat::AutoString* text) { StoreCut(Field(rec(), "szRevSequence"), ansi(text)); }
-void CHostTarget::SetStationID(plat::AutoString* text) { Overlay(Field(rec(), "szStationID"), ansi(text)); }
+void CHostTarget::SetPassword(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szPassword"), AnsiArgument(text).view());
+}
+void CHostTarget::SetReason(const plat::AutoString* text) {
+    StoreFill(Field(rec(), "szReason"), AnsiArgument(text).view());
+}
+void CHostTarget::SetRefNum(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szRefNum"), AnsiArgument(text).view());
+}
+void CHostTarget::SetRevSequence(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szRevSequence"), AnsiArgument(text).view());
+}
+void CHostTarget::SetStationID(const plat::AutoString* text) {
+    Overlay(Field(rec(), "szStationID"), AnsiArgument(text).view());
+}
 
-void CHostTarget::SetTellerAuthority(plat::AutoString* text) {
-    std::string t = ansi(text);
+void CHostTarget::SetTellerAuthority(const plat::AutoString* text) {
+    const AnsiArgument argument(text);
+    std::string_view t = argument.view();
     rec().chTellerAuthority = t.empty() ? '\0' : t[0];
 }
 
-void CHostTarget::SetTellerID(plat::AutoString* text) { StoreCut(Field(rec(), "szTellerID"), ansi(text)); }
-
-void CHostTarget::SetTfrToType(plat::AutoString* text) {
-    rec().nTfrToType = static_cast<char>(static_cast<unsigned char>(LeadingInteger(ansi(text)) & 0xFF));
+void CHostTarget::SetTellerID(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szTellerID"), AnsiArgument(text).view());
 }
 
-void CHostTarget::SetAccount(plat::AutoString* text) {
-    StoreCut(Field(rec(), "szAccount"), m_pHost->FormatAccount(ansi(text), true));
+void CHostTarget::SetTfrToType(const plat::AutoString* text) {
+    rec().nTfrToType = static_cast<char>(static_cast<unsigned char>(LeadingInteger(AnsiArgument(text).view()) & 0xFF));
+}
+
+void CHostTarget::SetAccount(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szAccount"), m_pHost->FormatAccount(AnsiArgument(text).view(), true).text());
 }
 
 void CHostTarget::SetGLDescription(const char* text) {
@@ -268,36 +307,45 @@ void CHostTarget::SetGLDescription(const char* text) {
     Overlay(Field(rec(), "szGLDescription"), text);
 }
 
-void CHostTarget::SetTransferAccount(plat::AutoString* text) {
-    StoreCut(Field(rec(), "szTransferAccount"), m_pHost->FormatAccount(ansi(text), true));
+void CHostTarget::SetTransferAccount(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szTransferAccount"), m_pHost->FormatAccount(AnsiArgument(text).view(), true).text());
 }
 
-void CHostTarget::SetHoldSeqNo(plat::AutoString* text) { StoreCut(Field(rec(), "szHoldSeqNo"), ansi(text)); }
+void CHostTarget::SetHoldSeqNo(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szHoldSeqNo"), AnsiArgument(text).view());
+}
 
 void CHostTarget::SetHostLogin(const char* id, const char* password) {
     StoreCut(Field(rec(), "szHostLoginID"), id);
     StoreCut(Field(rec(), "szHostLoginPassword"), password);
 }
 
-void CHostTarget::SetPBType(plat::AutoString* text) {
-    std::string t = ansi(text);
+void CHostTarget::SetPBType(const plat::AutoString* text) {
+    const AnsiArgument argument(text);
+    std::string_view t = argument.view();
     rec().chPBType = t.empty() ? '\0' : t[0];
 }
 
-void CHostTarget::SetIRACode(plat::AutoString* text) {
+void CHostTarget::SetIRACode(const plat::AutoString* text) {
     // Always terminated, whatever the text's length.
     std::span<char> code = Field(rec(), "szIRACode");
-    StoreFill(chars(code), ansi(text));
+    StoreFill(chars(code), AnsiArgument(text).view());
     code.back() = '\0';
 }
 
-void CHostTarget::SetOrigHostResponse(plat::AutoString* text) { m_pHost->SetOrigHostResponse(ansi(text)); }
-
-void CHostTarget::SetLastAccount(plat::AutoString* text) {
-    StoreCut(Field(rec(), "szLastAccount"), m_pHost->FormatAccount(ansi(text), false));
+void CHostTarget::SetOrigHostResponse(const plat::AutoString* text) {
+    m_pHost->SetOrigHostResponse(std::string(AnsiArgument(text).view()));
 }
 
-void CHostTarget::SetTellerFirstName(plat::AutoString* text) { StoreCut(Field(rec(), "szTellerFirstName"), ansi(text)); }
-void CHostTarget::SetTellerLastName(plat::AutoString* text) { StoreCut(Field(rec(), "szTellerLastName"), ansi(text)); }
+void CHostTarget::SetLastAccount(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szLastAccount"), m_pHost->FormatAccount(AnsiArgument(text).view(), false).text());
+}
+
+void CHostTarget::SetTellerFirstName(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szTellerFirstName"), AnsiArgument(text).view());
+}
+void CHostTarget::SetTellerLastName(const plat::AutoString* text) {
+    StoreCut(Field(rec(), "szTellerLastName"), AnsiArgument(text).view());
+}
 
 }  // namespace marten

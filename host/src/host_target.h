@@ -119,32 +119,32 @@ public:
     void SetSplitCode(std::int16_t v);
 
     // Text setters.
-    void SetUserID(plat::AutoString*) {}
-    void SetBankID(plat::AutoString*) {}
-    void SetBranchID(plat::AutoString* text);
-    void SetCheckNum1(plat::AutoString* text);
-    void SetCheckNum2(plat::AutoString* text);
-    void SetHoldDays(plat::AutoString* text);
-    void SetJnlSequence(plat::AutoString* text);
-    void SetPassword(plat::AutoString* text);
-    void SetReason(plat::AutoString* text);
-    void SetRefNum(plat::AutoString* text);
-    void SetRevSequence(plat::AutoString* text);
-    void SetStationID(plat::AutoString* text);
-    void SetTellerAuthority(plat::AutoString* text);
-    void SetTellerID(plat::AutoString* text);
-    void SetTfrToType(plat::AutoString* text);
-    void SetAccount(plat::AutoString* text);
+    void SetUserID(const plat::AutoString*) {}
+    void SetBankID(const plat::AutoString*) {}
+    void SetBranchID(const plat::AutoString* text);
+    void SetCheckNum1(const plat::AutoString* text);
+    void SetCheckNum2(const plat::AutoString* text);
+    void SetHoldDays(const plat::AutoString* text);
+    void SetJnlSequence(const plat::AutoString* text);
+    void SetPassword(const plat::AutoString* text);
+    void SetReason(const plat::AutoString* text);
+    void SetRefNum(const plat::AutoString* text);
+    void SetRevSequence(const plat::AutoString* text);
+    void SetStationID(const plat::AutoString* text);
+    void SetTellerAuthority(const plat::AutoString* text);
+    void SetTellerID(const plat::AutoString* text);
+    void SetTfrToType(const plat::AutoString* text);
+    void SetAccount(const plat::AutoString* text);
     void SetGLDescription(const char* text);
-    void SetTransferAccount(plat::AutoString* text);
-    void SetHoldSeqNo(plat::AutoString* text);
+    void SetTransferAccount(const plat::AutoString* text);
+    void SetHoldSeqNo(const plat::AutoString* text);
     void SetHostLogin(const char* id, const char* password);
-    void SetPBType(plat::AutoString* text);
-    void SetIRACode(plat::AutoString* text);
-    void SetOrigHostResponse(plat::AutoString* text);
-    void SetLastAccount(plat::AutoString* text);
-    void SetTellerFirstName(plat::AutoString* text);
-    void SetTellerLastName(plat::AutoString* text);
+    void SetPBType(const plat::AutoString* text);
+    void SetIRACode(const plat::AutoString* text);
+    void SetOrigHostResponse(const plat::AutoString* text);
+    void SetLastAccount(const plat::AutoString* text);
+    void SetTellerFirstName(const plat::AutoString* text);
+    void SetTellerLastName(const plat::AutoString* text);
 
 private:
     TranRecord& rec() { return m_pHost->Record(); }

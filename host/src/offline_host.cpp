@@ -108,9 +108,9 @@ std::int32_t COfflineHost::ReadStatus() { return lStatus; }
 
 std::string COfflineHost::FilterAccountNum(std::string text) { return text; }
 
-std::string COfflineHost::FormatAccount(std::string text, bool pad) {
+AccountNumber COfflineHost::FormatAccount(std::string_view text, bool pad) {
     // In simulation mode letters survive: they select the canned replies.
-    return FormatAccountText(text, pad, SimulationSetting());
+    return AccountNumber(text, pad, SimulationSetting());
 }
 
 void COfflineHost::SetCommDescription(std::string text, int overrideKind) {

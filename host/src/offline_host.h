@@ -12,11 +12,13 @@
 
 #include "host_messages.h"
 #include "message_page.h"
+#include "record_conversions.h"
 #include "tran_record.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace marten {
 
@@ -82,7 +84,7 @@ public:
     virtual std::unique_ptr<CHostRequest> NewRequest();
     virtual std::int32_t ReadStatus();
     virtual std::string FilterAccountNum(std::string text);
-    virtual std::string FormatAccount(std::string text, bool pad);
+    virtual AccountNumber FormatAccount(std::string_view text, bool pad);
     virtual void SetCommDescription(std::string text, int overrideKind);
     virtual void RefreshOnLineItem();
     virtual std::int32_t InstantInquiry(int kind);

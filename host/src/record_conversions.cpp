@@ -72,22 +72,18 @@ void FormatAmountField(std::span<char> field, plat::Currency value, const plat::
     StoreCut(field, FormatAmountText(value, locale));
 }
 
-std::string FormatAccountText(std::string_view text, bool pad, bool keepAll) {
-    constexpr std::size_t kAccountLength = 16;
-    // Gathered in place and made a string once: every account setter comes
-    // here, and growing the string a character at a time showed in its cost.
-    char account[kAccountLength];
-    std::size_t length = 0;
+AccountNumber::AccountNumber(std::string_view text, bool pad, bool keepAll) {
     // The separators go first: cutting first would drop the account's last
     // digits for each dash or blank the teller typed.
     for (const char c : text) {
-        if (length == kAccountLength) break;
-        if (keepAll || isDigit(c)) account[length++] = c;
+        if (length_ == kLength) break;
+        if (keepAll || isDigit(c)) chars_[length_++] = c;
     }
-    const std::size_t fill = pad ? kAccountLength - length : 0;
-    std::string out(fill + length, '0');
-    std::memcpy(out.data() + fill, account, length);
-    return out;
+    if (!pad) return;
+    const std::size_t fill = kLength - length_;
+    std::memmove(chars_ + fill, chars_, length_);
+    std::memset(chars_, '0', fill);
+    length_ = kLength;
 }
 
 void StoreCut(std::span<char> field, std::string_view text, std::size_t n) {

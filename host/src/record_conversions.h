@@ -29,8 +29,19 @@ void FormatAmountField(std::span<char> field, plat::Currency value, const plat::
 // An account number as the engine keeps it: every character that is not a
 // digit removed (unless keepAll, in simulation, where letters choose the
 // canned reply), then the first 16 characters, '0'-filled on the left to 16
-// when pad is set.
-std::string FormatAccountText(std::string_view text, bool pad, bool keepAll);
+// when pad is set. A value of its own, not a string: every account setter
+// makes one, and 16 characters are one more than a short string holds in
+// place.
+class AccountNumber {
+public:
+    static constexpr std::size_t kLength = 16;
+    AccountNumber(std::string_view text, bool pad, bool keepAll);
+    std::string_view text() const { return {chars_, length_}; }
+
+private:
+    char chars_[kLength];
+    std::size_t length_ = 0;
+};
 
 // D: MMDDYY; D4: MMDDYYYY; T: HHMMSS. An impossible date stores an empty text.
 void StoreDate6(std::span<char> field, plat::Date value);

@@ -156,6 +156,10 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"SetHoldSeqNo", text("12345"), FIELD(szHoldSeqNo), "123\0"s},
         SetterCase{"SetTellerFirstName", text("Anna"), FIELD(szTellerFirstName), "Anna\0"s + std::string(16, '0')},
         SetterCase{"SetReason", text("Short"), FIELD(szReason), "Short\0"s + std::string(55, '0')},
+        // Longer than any field, and cut at a NUL as the record's C strings are.
+        SetterCase{"SetReason", plat::Variant::fromAnsi(std::string(58, 'x') + "\xe9\x80" + std::string(100, 'y')),
+                   FIELD(szReason), std::string(58, 'x') + "\xe9\x80y"},
+        SetterCase{"SetTellerID", plat::Variant::fromAnsi("12\0"s "34"), FIELD(szTellerID), "12\0"s "00"},
         SetterCase{"SetPBType", text("C"), BYTE(chPBType), "C"}), SetterName);
 
 // The separators a teller types go before the account is cut to 16 digits,
@@ -171,6 +175,10 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"SetTransferAccount", text("1234 5678 9012 3456 78"), FIELD(szTransferAccount),
                    "1234567890123456\0"s},
         SetterCase{"SetLastAccount", text("12-345 67"), TEXT(szLastAccount), "1234567"},
+        SetterCase{"SetAccount", plat::Variant::fromAnsi(std::string(200, '-') + "1234567890123456789"),
+                   FIELD(szAccount), "1234567890123456\0"s},
+        SetterCase{"SetTransferAccount", plat::Variant::fromAnsi("1234\0"s "5678"), FIELD(szTransferAccount),
+                   "0000000000001234\0"s},
         SetterCase{"SetLastAccount", text("1234-5678-9012-3456"), TEXT(szLastAccount), "1234567890123456"}),
     SetterName);
 

@@ -110,13 +110,13 @@ TEST_F(NativeHostTest, ReadsItsSwitchesFromTheBankSettingsAndTheStationFromThePr
 
 TEST_F(NativeHostTest, FormatAccountKeepsDigitsUnlessSimulating) {
     CNativeHost host(nullptr, nullptr);
-    EXPECT_EQ(host.FormatAccount("12-345 67", true), "0000000001234567");
-    EXPECT_EQ(host.FormatAccount("12-345 67", false), "1234567");
-    EXPECT_EQ(host.FormatAccount("12345678901234567890", true), "1234567890123456");
-    EXPECT_EQ(host.FormatAccount("", true), std::string(16, '0'));
+    EXPECT_EQ(host.FormatAccount("12-345 67", true).text(), "0000000001234567");
+    EXPECT_EQ(host.FormatAccount("12-345 67", false).text(), "1234567");
+    EXPECT_EQ(host.FormatAccount("12345678901234567890", true).text(), "1234567890123456");
+    EXPECT_EQ(host.FormatAccount("", true).text(), std::string(16, '0'));
     // The setting is read each time, from the teller application's file.
     testing::WriteSetting("Corvid.ini", "Simulation", "1");
-    std::string simulated = host.FormatAccount("12-345 67", true);
+    const std::string simulated(host.FormatAccount("12-345 67", true).text());
     testing::WriteSetting("Corvid.ini", "Simulation", "0");
     EXPECT_EQ(simulated, "000000012-345 67");
 }

@@ -69,7 +69,7 @@ TEST(AccountText, KeepsTheFirstSixteenDigitsOfWhatWasTyped) {
              Case{"12-345 67", true, true, "000000012-345 67"},
              Case{"AC1234-5678-9012-3456", true, true, "AC1234-5678-9012"},
          }) {
-        EXPECT_EQ(FormatAccountText(c.text, c.pad, c.keepAll), c.expected)
+        EXPECT_EQ(AccountNumber(c.text, c.pad, c.keepAll).text(), c.expected)
             << c.text << (c.pad ? " padded" : "") << (c.keepAll ? " simulating" : "");
     }
 }

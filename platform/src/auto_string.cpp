@@ -128,20 +128,27 @@ AutoString AutoString::fromUtf8(std::string_view utf8) {
 
 std::string AutoString::toAnsi() const {
     // At most one byte a unit: sized once, filled in place and cut to what
-    // was written. Runs of ASCII, nearly all of what tellers type, are
-    // copied without a look at the table.
+    // was written.
+    std::string out(units_.size(), '\0');
+    out.resize(toAnsi(std::span<char>(out)).size());
+    return out;
+}
+
+std::string_view AutoString::toAnsi(std::span<char> buffer) const {
+    // Runs of ASCII, nearly all of what tellers type, are copied without a
+    // look at the table.
     const std::size_t size = units_.size();
     const char16_t* in = units_.data();
-    std::string out(size, '\0');
-    char* to = out.data();
-    for (std::size_t i = 0; i < size;) {
-        while (i < size && in[i] < 0x80) *to++ = static_cast<char>(in[i++]);
-        if (i == size) break;
+    char* const start = buffer.data();
+    char* to = start;
+    char* const end = start + buffer.size();
+    for (std::size_t i = 0; i < size && to != end;) {
+        while (i < size && to != end && in[i] < 0x80) *to++ = static_cast<char>(in[i++]);
+        if (i == size || to == end) break;
         const int byte = unicodeToWindows1252(nextCodePoint(units_, i));
         *to++ = byte < 0 ? '?' : static_cast<char>(byte);
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
-    return out;
+    return std::string_view(start, static_cast<std::size_t>(to - start));
 }
 
 std::string AutoString::toUtf8() const {

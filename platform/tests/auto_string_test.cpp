@@ -104,6 +104,28 @@ TEST(AutoStringModelTest, MixedTextConvertsAsOneCharacterAtATime) {
     }
 }
 
+// Into a caller's buffer, every text converts as the model converts it, and
+// a buffer shorter than the text holds the start of the model's text, never
+// more than its size.
+TEST(AutoStringModelTest, IntoABufferConvertsAsOneCharacterAtATime) {
+    std::mt19937 random(1252);
+    const char16_t pool[] = {u'A', u'9', u' ', 0x7F, 0x80, 0x9F, 0xE9, 0x20AC, 0x4E2D, 0xD83D, 0xDE00, 0};
+    for (std::size_t length = 0; length < 40; ++length) {
+        for (int round = 0; round < 10; ++round) {
+            std::u16string units;
+            for (std::size_t i = 0; i < length; ++i) units += pool[random() % std::size(pool)];
+            const std::string expected = model::toAnsi(units);
+            for (std::size_t room = 0; room <= length + 1; ++room) {
+                std::string buffer(room + 1, '#');
+                const std::string_view written = AutoString(units).toAnsi(std::span<char>(buffer.data(), room));
+                ASSERT_EQ(written, std::string_view(expected).substr(0, room)) << length << " " << room;
+                ASSERT_EQ(written.data(), buffer.data());
+                ASSERT_EQ(buffer[room], '#') << length << " " << room;
+            }
+        }
+    }
+}
+
 TEST(Windows1252Test, MapsTheHighControlsBothWays) {
     for (int i = 0; i < 32; ++i) {
         const auto byte = static_cast<unsigned char>(0x80 + i);

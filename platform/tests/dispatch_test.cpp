@@ -146,5 +146,55 @@ TEST(DispatchGaps, AnUnusedDispIdIsNoMemberAndKeepsTheOnesAfterItInPlace) {
     EXPECT_EQ(static_cast<Sparse*>(sparse.get())->count, 0);
 }
 
+// The same text read through a string by reference and through a read-only one.
+class TextReaders : public DispatchObject<TextReaders> {
+public:
+    static const DispatchTable<TextReaders>& dispatchTable() {
+        static const DispatchTable<TextReaders> table("TextReaders", {
+            method<&TextReaders::Read>("Read"),
+            method<&TextReaders::ReadOnly>("ReadOnly"),
+        });
+        return table;
+    }
+    void Read(AutoString* text) { seen = *text; }
+    void ReadOnly(const AutoString* text) { seen = *text; }
+    AutoString seen;
+};
+
+TEST(DispatchReadOnlyText, ConvertsEveryArgumentAsAStringByReference) {
+    DispatchPtr readers(new TextReaders);
+    auto& object = static_cast<TextReaders&>(*readers);
+    ASSERT_NE(readers->member(2), nullptr);
+    EXPECT_EQ(readers->member(2)->params, readers->member(1)->params);
+    AutoString referent = AutoString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC");
+    std::int16_t number = -12;
+    const std::vector<Variant> cases{
+        Variant::fromAnsi("1234-5678-9012-3456"),
+        Variant(AutoString(std::u16string(u"a\0b", 3))),
+        Variant(&referent),
+        Variant(static_cast<AutoString*>(nullptr)),
+        Variant(&number),
+        Variant(std::int32_t{70000}),
+        Variant(Currency::fromUnits(-15000)),
+        Variant(),
+        Variant(DispatchPtr(readers)),
+        Variant(Address{&number}),
+    };
+    for (const Variant& given : cases) {
+        SCOPED_TRACE(given.describe());
+        std::vector<Variant> byReference{given}, readOnly{given};
+        ErrorInfo referenceError, readOnlyError;
+        object.seen = AutoString::fromAnsi("not called");
+        const Status expected = readers->invoke(1, InvokeKind::Method, byReference, nullptr, &referenceError);
+        const AutoString expectedSeen = object.seen;
+        object.seen = AutoString::fromAnsi("not called");
+        EXPECT_EQ(readers->invoke(2, InvokeKind::Method, readOnly, nullptr, &readOnlyError), expected);
+        EXPECT_EQ(object.seen, expectedSeen);
+        EXPECT_EQ(readOnlyError.description, referenceError.description);
+        EXPECT_EQ(readOnly, std::vector<Variant>{given});
+    }
+    EXPECT_EQ(referent, AutoString::fromUtf8("caf\xC3\xA9 \xE2\x82\xAC"));
+}
+
 }  // namespace
 }  // namespace plat

@@ -6,6 +6,7 @@
 // are kept: the length, not a terminator, says where a string ends.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,10 @@ public:
     static AutoString fromUtf8(std::string_view utf8);   // invalid sequences become U+FFFD
 
     std::string toAnsi() const;    // Windows-1252; unmappable characters become '?'
+    // The same text written into `buffer`, for a caller that only reads it:
+    // a buffer of length() bytes always holds it; a shorter one holds its
+    // start. The view is of what was written.
+    std::string_view toAnsi(std::span<char> buffer) const;
     std::string toUtf8() const;
 
     const std::u16string& units() const { return units_; }

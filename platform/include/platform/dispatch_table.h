@@ -22,6 +22,7 @@
 //     std::int16_t    short                  const char*     string, as Windows-1252 text
 //     std::int32_t    long                   AutoString      string (BSTR)
 //     Bool            BOOL                   AutoString*     string by reference
+//                                            const AutoString*  string by reference, read only
 //     Currency        CY                     std::int16_t*   short by reference
 //     Date            DATE                   std::int32_t*   long by reference, or a raw address
 //     double          double                 Variant         VARIANT
@@ -29,7 +30,9 @@
 //
 // Arguments are converted to the declared types before the call; a failed
 // conversion never reaches the member. By-reference parameters given by value
-// point at a temporary that lives for the call.
+// point at a temporary that lives for the call. A read-only string reference
+// given a string, by value or by reference, points at the caller's own: the
+// member cannot write through it, and a setter then copies no text on its way in.
 #pragma once
 
 #include "platform/dispatch.h"
@@ -105,6 +108,31 @@ struct RefArg {
 
 template <> struct Arg<std::int16_t*> : RefArg<std::int16_t, VarType::ShortRef, VarType::Short> {};
 template <> struct Arg<AutoString*> : RefArg<AutoString, VarType::StringRef, VarType::String> {};
+
+// const AutoString*: what a string by reference would give, without the copy.
+template <>
+struct Arg<const AutoString*> {
+    static constexpr VarType type = VarType::StringRef;
+    AutoString local;
+    const AutoString* target = nullptr;
+    Status load(const Variant& in) {
+        if (const AutoString* text = in.get<AutoString>()) {
+            target = text;
+            return Status::Ok;
+        }
+        if (AutoString* const* ref = in.get<AutoString*>()) {
+            target = *ref;
+            return target ? Status::Ok : Status::TypeMismatch;
+        }
+        Variant converted;
+        Status s = in.changeType(VarType::String, converted);
+        if (s != Status::Ok) return s;
+        local = std::move(*converted.get<AutoString>());
+        target = &local;
+        return Status::Ok;
+    }
+    const AutoString* get() { return target; }
+};
 
 // long*: a long by reference, or the raw address of a caller's buffer or routine.
 template <>
