@@ -50,9 +50,10 @@ char oneOrZero(plat::Bool v) { return v.value != 0 ? 1 : 0; }
 
 plat::AutoString fieldString(std::span<const char> field) { return plat::AutoString::fromAnsi(FieldText(field)); }
 
-// Conversion A: amounts are formatted in the system's default locale.
+// Conversion A: amounts are formatted in the system's default locale (this
+// platform keeps one set of settings, so the kept set, without a copy).
 void amount(std::span<char> field, plat::Currency v) {
-    FormatAmountField(field, v, plat::systemRegionalSettings());
+    FormatAmountField(field, v, plat::keptRegionalSettings());
 }
 
 // The characters of a terminated field, without its terminator position.

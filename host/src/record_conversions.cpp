@@ -14,8 +14,11 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // True when `text` at `pos` starts with the separator `sep` (which may be
 // longer than one character).
+// The first character is looked at before the rest is compared: most
+// positions hold a digit, and a compare call for each would cost more than
+// the rest of the conversion.
 bool startsWithAt(const std::string& text, std::size_t pos, const std::string& sep) {
-    return !sep.empty() && text.compare(pos, sep.size(), sep) == 0;
+    return !sep.empty() && text[pos] == sep[0] && text.compare(pos, sep.size(), sep) == 0;
 }
 
 bool validDate(plat::Date value) {

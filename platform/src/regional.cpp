@@ -11,6 +11,7 @@
 #include <chrono>
 #include <charconv>
 #include <cstdint>
+#include <ctime>
 
 namespace plat {
 namespace {
@@ -111,9 +112,18 @@ struct SettingsCache {
     detail::DirectoryWatch watch;
     RegionalSettings settings;
     std::string windowsDir;
-    std::chrono::steady_clock::time_point nextCheck{};
+    std::chrono::nanoseconds nextCheck{};
     bool valid = false;
 };
+
+// The coarse monotonic clock: its few milliseconds of resolution are plenty
+// for a look every 100 ms, and it reads in a fraction of the fine clock's
+// time, which every amount the teller keys would otherwise pay.
+std::chrono::nanoseconds coarseNow() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &ts);
+    return std::chrono::seconds(ts.tv_sec) + std::chrono::nanoseconds(ts.tv_nsec);
+}
 
 SettingsCache& cache() {
     static SettingsCache c;
@@ -122,7 +132,7 @@ SettingsCache& cache() {
 
 const RegionalSettings& currentSettings() {
     SettingsCache& c = cache();
-    const auto now = std::chrono::steady_clock::now();
+    const auto now = coarseNow();
     std::string dir = windowsDirectory();
     if (!c.valid || dir != c.windowsDir || now >= c.nextCheck) {
         // A read takes in the watch's notes first when it watches this
@@ -144,6 +154,8 @@ const RegionalSettings& currentSettings() {
 void refreshRegionalSettings() { cache().valid = false; }
 
 RegionalSettings userRegionalSettings() { return currentSettings(); }
+
+const RegionalSettings& keptRegionalSettings() { return currentSettings(); }
 
 // This platform has a single set of regional settings; the two stay separate
 // calls because callers mean different things by them.

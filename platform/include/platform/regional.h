@@ -34,6 +34,10 @@ RegionalSettings userRegionalSettings();
 // Drops the kept settings: the next call reads win.ini again.
 void refreshRegionalSettings();
 RegionalSettings systemRegionalSettings();
+// The kept settings themselves, for a caller that formats one text at once
+// and need not copy them: the reference stays valid, but what it shows may
+// change at the next call of any function here (user-interface thread only).
+const RegionalSettings& keptRegionalSettings();
 
 struct NumberFormat {
     bool grouping = false;          // thousands separators between groups of three
