@@ -14,6 +14,7 @@
 //   leading integer or gives the default.
 #include "fuzz_check.h"
 #include "ini_document.h"
+#include "text_compare.h"
 #include "platform/profile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

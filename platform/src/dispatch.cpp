@@ -1,7 +1,7 @@
 #include "platform/dispatch.h"
 
 #include "platform/dispatch_table.h"
-#include "ini_document.h"
+#include "text_compare.h"
 #include "running_objects_internal.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 #include "ini_document.h"
 
+#include "text_compare.h"
+
 #include <algorithm>
 
 namespace plat::detail {
@@ -12,10 +14,6 @@ struct ParsedLine {
     std::string_view name;    // section or key name, trimmed
     std::string_view value;   // key value, trimmed
 };
-
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-
-char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 ParsedLine parseLine(std::string_view raw) {
     const std::string_view line = trimBlanks(raw);
@@ -49,17 +47,6 @@ std::string unquoted(std::string_view value) {
 
 }  // namespace
 
-std::string_view trimBlanks(std::string_view text) {
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
-}
 
 IniDocument::IniDocument(std::string_view text) {
     bool endingKnown = false;

@@ -15,9 +15,6 @@
 
 namespace plat::detail {
 
-std::string_view trimBlanks(std::string_view text);
-bool equalsNoCase(std::string_view a, std::string_view b);
-
 class IniDocument {
 public:
     explicit IniDocument(std::string_view text);

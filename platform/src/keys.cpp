@@ -1,6 +1,6 @@
 #include "platform/keys.h"
 
-#include "ini_document.h"
+#include "text_compare.h"
 
 #include <array>
 #include <cctype>

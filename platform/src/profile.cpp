@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include "ini_document.h"
+#include "text_compare.h"
 #include "platform/directories.h"
 #include "profile_file.h"
 

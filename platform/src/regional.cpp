@@ -4,6 +4,7 @@
 #include "directory_watch.h"
 #include "platform/directories.h"
 #include "ini_document.h"
+#include "text_compare.h"
 #include "platform/profile.h"
 #include "profile_file.h"
 

@@ -1,7 +1,7 @@
 // parseDateTime: dates and times typed the way the locale writes them.
 #include "platform/regional.h"
 
-#include "ini_document.h"
+#include "text_compare.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "platform/registry.h"
 
-#include "ini_document.h"
+#include "text_compare.h"
 #include "platform/directories.h"
 #include "platform/profile.h"
 #include "platform/status.h"

@@ -3,7 +3,7 @@
 #include "platform/dispatch.h"
 #include "platform/regional.h"
 
-#include "ini_document.h"
+#include "text_compare.h"
 
 #include <array>
 #include <cctype>
