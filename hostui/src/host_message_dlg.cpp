@@ -1,9 +1,9 @@
 #include "host_message_dlg.h"
 
 #include "message_text_control.h"
-#include "platform/canvas.h"
 #include "platform/desktop.h"
 #include "platform/keys.h"
+#include "platform/window_render.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,10 +4,10 @@
 #include "message_text_control.h"
 #include "override_dlg.h"
 
-#include "platform/canvas.h"
 #include "platform/desktop.h"
 #include "platform/keys.h"
 #include "platform/message_box.h"
+#include "platform/window_render.h"
 
 #include <algorithm>
 #include <cstdio>

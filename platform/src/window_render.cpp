@@ -1,7 +1,6 @@
 // Rendering a window as a person would see it: a top-level window with its
 // modal frame and, when it has a caption, the caption bar and its close box.
-#include "platform/canvas.h"
-#include "platform/window.h"
+#include "platform/window_render.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 #include "platform/message_box.h"
 
-#include "platform/canvas.h"
 #include "platform/dialog.h"
+#include "platform/window_render.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/canvas.h"
+#include "platform/window_render.h"
 
 #include "platform/clock.h"
 #include "platform/dialog.h"

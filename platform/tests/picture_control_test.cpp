@@ -2,9 +2,9 @@
 
 #include "golden_image.h"
 #include "platform/bmp_reader.h"
-#include "platform/canvas.h"
 #include "platform/desktop.h"
 #include "platform/headless_desktop.h"
+#include "platform/window_render.h"
 
 #include <gtest/gtest.h>
 

@@ -8,15 +8,16 @@
 // metrics measure it (font_metrics.h); a text is Windows-1252 bytes.
 //
 // Rules: drawing never fails; a text whose font cannot be loaded draws
-// nothing and leaves the error in fontError(), which renderWindow() reports.
+// nothing and leaves the error in fontError(), which renderWindow()
+// (window_render.h) reports.
 #pragma once
 
 #include "platform/color.h"
 #include "platform/font_metrics.h"
+#include "platform/geometry.h"
 #include "platform/image.h"
 #include "platform/raster_font.h"
 #include "platform/result.h"
-#include "platform/window.h"
 
 #include <cstdint>
 #include <optional>
@@ -122,16 +123,5 @@ std::vector<std::string> wrapLines(std::string_view text, int columns);
 // The same for lines of at most `width` pixels of the font; a line holds at
 // least one character, however narrow the width.
 std::vector<std::string> wrapLines(std::string_view text, const FontSpec& font, int width);
-
-// The window with its visible children, and a top-level window with its
-// frame and caption, as a person would see it. Fails when a font it needs
-// cannot be loaded.
-Result<Canvas> renderWindow(const Window& window);
-
-// The frame around a top-level window's client area: borders and caption.
-struct FrameInsets {
-    int left = 0, top = 0, right = 0, bottom = 0;
-};
-FrameInsets frameInsets(const Window& window);
 
 }  // namespace plat

@@ -18,10 +18,10 @@
 // loop, never from inside the call that opened a window.
 #pragma once
 
-#include "platform/canvas.h"
 #include "platform/desktop.h"
 #include "platform/result.h"
 #include "platform/ui_script.h"
+#include "platform/window_render.h"
 
 #include <cstdio>
 #include <memory>

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "platform/font_metrics.h"
+#include "platform/geometry.h"
 #include "platform/message_loop.h"
 
 #include <cstdint>
@@ -24,13 +25,6 @@ namespace plat {
 
 class Canvas;
 struct ControlColors;
-
-struct Rect {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool operator==(const Rect&) const = default;
-};
 
 enum class WindowClass { Dialog, MessageBox, Static, Button, Edit, ComboBox, ListBox, Icon, Picture };
 std::string_view windowClassName(WindowClass cls);   // "dialog", "static", ...
