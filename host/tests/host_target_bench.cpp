@@ -9,6 +9,8 @@
 #include "platform/object_creation.h"
 #include "platform/registry.h"
 
+#include "sample_site_directory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -32,33 +34,6 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
-
-class ScratchWindowsDirectory {
-public:
-    ScratchWindowsDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "host_bench.XXXXXX").string();
-        if (mkdtemp(pattern.data())) {
-            path_ = pattern;
-            setenv("CORVID_WINDOWS_DIR", path_.c_str(), 1);
-            // The product directory, with the sample site data, inside it.
-            const std::filesystem::path product = std::filesystem::path(path_) / "product";
-            std::filesystem::create_directories(product);
-            std::error_code ignored;
-            std::filesystem::copy_file(CORVID_SAMPLE_HOST_DB, product / "host.mdb", ignored);
-            std::ofstream(std::filesystem::path(path_) / "corvid.ini")
-                << "[Settings]\nCorvid Path=" << product.string() << "\n";
-        }
-    }
-    ~ScratchWindowsDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchWindowsDirectory(const ScratchWindowsDirectory&) = delete;
-    ScratchWindowsDirectory& operator=(const ScratchWindowsDirectory&) = delete;
-
-private:
-    std::string path_;
-};
 
 std::string textOf(const plat::Variant& v) {
     const plat::AutoString* s = v.get<plat::AutoString>();
@@ -237,7 +212,7 @@ BENCHMARK(BM_CreateInFreshProcess)->Unit(benchmark::kMillisecond)->UseManualTime
 }  // namespace
 
 int main(int argc, char** argv) {
-    ScratchWindowsDirectory scratch;
+    marten::bench::SampleSiteDirectory scratch("host_bench");
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

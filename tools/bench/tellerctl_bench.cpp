@@ -8,6 +8,8 @@
 // Run from the build tree: tellerctl finds the build's registry. The Windows
 // directory is a scratch directory $TMPDIR/tellerctl_bench.XXXXXX with the
 // sample host.mdb in its product directory, removed when the run ends.
+#include "sample_site_directory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -28,32 +30,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class ScratchWindowsDirectory {
-public:
-    ScratchWindowsDirectory() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tellerctl_bench.XXXXXX").string();
-        if (!mkdtemp(pattern.data())) return;
-        path_ = pattern;
-        setenv("CORVID_WINDOWS_DIR", path_.c_str(), 1);
-        const std::filesystem::path product = std::filesystem::path(path_) / "product";
-        std::filesystem::create_directories(product);
-        std::error_code ignored;
-        std::filesystem::copy_file(CORVID_SAMPLE_HOST_DB, product / "host.mdb", ignored);
-        std::ofstream(std::filesystem::path(path_) / "corvid.ini")
-            << "[Settings]\nCorvid Path=" << product.string() << "\n";
-    }
-    ~ScratchWindowsDirectory() {
-        std::error_code ignored;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchWindowsDirectory(const ScratchWindowsDirectory&) = delete;
-    ScratchWindowsDirectory& operator=(const ScratchWindowsDirectory&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 struct Run {
     double ms = -1;   // negative when the program could not be run
@@ -97,7 +73,7 @@ double percentile(std::vector<double> v, double p) {
 void BM_TellerctlGetTypeAgainstHelp(benchmark::State& state) {
     constexpr int kPairs = 300;
     const std::string getTypeLine = R"({"member":"GetType","dispid":20,"result":"Native Host"})" "\n";
-    ScratchWindowsDirectory windows;
+    marten::bench::SampleSiteDirectory windows("tellerctl_bench");
     if (windows.path().empty()) {
         state.SkipWithError("no scratch directory");
         return;
