@@ -3,6 +3,7 @@
 #include "plover_test_support.h"
 
 #include "interfaces/comm_members.h"
+#include "served_as_declared.h"
 
 #include "platform/dispatch.h"
 #include "platform/object_creation.h"
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace plover_test {
 namespace {
@@ -26,20 +26,7 @@ protected:
 TEST_F(CommContract, TheLoadedModuleServesEveryMemberAsTheContractDeclaresIt) {
     auto object = plat::createObject("Plover.CommTarget");
     ASSERT_TRUE(object) << object.error().message;
-    const auto members = object.value()->members();
-    ASSERT_EQ(members.size(), comm::kMembers.size());
-    for (const comm::Member& declared : comm::kMembers) {
-        SCOPED_TRACE(std::string(declared.name));
-        const plat::MemberInfo* served = object.value()->member(declared.dispId);
-        ASSERT_NE(served, nullptr);
-        EXPECT_EQ(served->name, declared.name);
-        EXPECT_EQ(served->kind, plat::MemberKind::Method);
-        EXPECT_EQ(served->params, std::vector<plat::VarType>(declared.params.begin(), declared.params.end()));
-        EXPECT_EQ(served->result, declared.result);
-        EXPECT_EQ(served->paramNames,
-                  std::vector<std::string_view>(declared.paramNames.begin(), declared.paramNames.end()));
-        EXPECT_EQ(object.value()->dispIdOf(declared.name), declared.dispId);
-    }
+    contract_testing::ExpectServedAsDeclared(object.value(), comm::kMembers);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "test_workstation.h"
 
 #include "interfaces/marten_members.h"
+#include "served_as_declared.h"
 
 #include "platform/dispatch.h"
 #include "platform/object_creation.h"
@@ -12,8 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace marten {
 namespace {
@@ -27,19 +26,7 @@ protected:
 TEST_F(MartenContract, TheLoadedModuleServesEveryMemberAsTheContractDeclaresIt) {
     auto object = plat::createObject("Marten.HostTarget");
     ASSERT_TRUE(object) << object.error().message;
-    ASSERT_EQ(object.value()->members().size(), marten_contract::kMembers.size());
-    for (const marten_contract::Member& declared : marten_contract::kMembers) {
-        SCOPED_TRACE(std::string(declared.name));
-        const plat::MemberInfo* served = object.value()->member(declared.dispId);
-        ASSERT_NE(served, nullptr);
-        EXPECT_EQ(served->name, declared.name);
-        EXPECT_EQ(served->kind, declared.kind);
-        EXPECT_EQ(served->params, std::vector<plat::VarType>(declared.params.begin(), declared.params.end()));
-        EXPECT_EQ(served->result, declared.result);
-        EXPECT_EQ(served->paramNames,
-                  std::vector<std::string_view>(declared.paramNames.begin(), declared.paramNames.end()));
-        EXPECT_EQ(object.value()->dispIdOf(declared.name), declared.dispId);
-    }
+    contract_testing::ExpectServedAsDeclared(object.value(), marten_contract::kMembers);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "print_files.h"
 
 #include "interfaces/passbook_members.h"
+#include "served_as_declared.h"
 
 #include "platform/dispatch.h"
 #include "platform/object_creation.h"
@@ -88,19 +89,7 @@ protected:
 TEST_F(PassbookTarget, ServesTheContractsMembersAtTheirDispIdsAndNothingBetween) {
     plat::DispatchPtr book = Create();
     ASSERT_TRUE(book);
-    const auto members = book->members();
-    ASSERT_EQ(members.size(), passbook::kMembers.size());
-    for (const passbook::Member& declared : passbook::kMembers) {
-        SCOPED_TRACE(std::string(declared.name));
-        const plat::MemberInfo* served = book->member(declared.dispId);
-        ASSERT_NE(served, nullptr);
-        EXPECT_EQ(served->name, declared.name);
-        EXPECT_EQ(served->params, std::vector<plat::VarType>(declared.params.begin(), declared.params.end()));
-        EXPECT_EQ(served->paramNames,
-                  std::vector<std::string_view>(declared.paramNames.begin(), declared.paramNames.end()));
-        EXPECT_EQ(served->result, declared.result);
-        EXPECT_EQ(book->dispIdOf(declared.name), declared.dispId);
-    }
+    contract_testing::ExpectServedAsDeclared(book, passbook::kMembers);
     for (plat::DispId gap : {0, 1, 2, 4, 5, 6, 7, 9}) {
         SCOPED_TRACE(gap);
         EXPECT_EQ(book->invoke(gap, plat::InvokeKind::Method, {}, nullptr, nullptr), plat::Status::MemberNotFound);
