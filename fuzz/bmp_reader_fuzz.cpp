@@ -10,8 +10,8 @@
 // - written again as a plain 24-bit file, the image reads back the same;
 // - drawn at a place the input picks, it inks only the clip it was given.
 #include "fuzz_check.h"
-#include "platform/bmp_reader.h"
-#include "platform/canvas.h"
+#include "platform/paint/bmp_reader.h"
+#include "platform/paint/canvas.h"
 
 #include <cstdint>
 #include <span>

@@ -1,4 +1,4 @@
-// The host database reader (platform/src/database*.cpp) and the load of the
+// The host database reader (platform/src/data/database*.cpp) and the load of the
 // translation map from it (host/src/host_code_load.*, host_code_set.*,
 // host_code_map.*), on any bytes as a host.mdb.
 //

@@ -32,12 +32,12 @@
 
 #include "interfaces/comm_members.h"
 #include "interfaces/passbook_members.h"
-#include "platform/clock.h"
-#include "platform/dispatch.h"
-#include "platform/headless_desktop.h"
-#include "platform/message_box.h"
-#include "platform/ui_script.h"
-#include "platform/variant.h"
+#include "platform/base/clock.h"
+#include "platform/automation/dispatch.h"
+#include "platform/headless/headless_desktop.h"
+#include "platform/ui/message_box.h"
+#include "platform/headless/ui_script.h"
+#include "platform/automation/variant.h"
 #include "support/product_path.h"
 
 #include <unistd.h>

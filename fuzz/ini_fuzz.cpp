@@ -13,9 +13,9 @@
 //   functions agree with the document, and getProfileInt reads the value's
 //   leading integer or gives the default.
 #include "fuzz_check.h"
-#include "ini_document.h"
-#include "text_compare.h"
-#include "platform/profile.h"
+#include "config/ini_document.h"
+#include "base/text_compare.h"
+#include "platform/config/profile.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -17,7 +17,7 @@
 //   locale's field order reads back the same; a date and time built from
 //   the input does too, with a four-digit or a two-digit year.
 #include "fuzz_check.h"
-#include "platform/regional.h"
+#include "platform/config/regional.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -9,7 +9,7 @@
 //   error, never a secret (forging one would need the key);
 // - the input sealed as a secret opens to itself, when it is not too long.
 #include "fuzz_check.h"
-#include "platform/secret_store.h"
+#include "platform/config/secret_store.h"
 
 #include <cstdint>
 #include <cstdlib>

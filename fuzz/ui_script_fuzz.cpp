@@ -11,9 +11,9 @@
 // - a button text with its '&'s doubled loses its mnemonic marks and reads
 //   as the text again.
 #include "fuzz_check.h"
-#include "platform/keys.h"
-#include "platform/quoted_words.h"
-#include "platform/ui_script.h"
+#include "platform/loop/keys.h"
+#include "platform/base/quoted_words.h"
+#include "platform/headless/ui_script.h"
 
 #include <algorithm>
 #include <cstdint>

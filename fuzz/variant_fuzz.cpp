@@ -19,7 +19,7 @@
 // - a string's single-byte text made in a caller's buffer, as setters make
 //   it, is its text, or the start of it in a buffer too short, never more.
 #include "fuzz_check.h"
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -4,8 +4,8 @@
 
 #include "module_files.h"
 
-#include "platform/clock.h"
-#include "platform/module_version.h"
+#include "platform/base/clock.h"
+#include "platform/automation/module_version.h"
 #include "support/locale_patterns.h"
 
 #include <sys/stat.h>

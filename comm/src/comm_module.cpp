@@ -1,7 +1,7 @@
 #include "comm_module.h"
 
 #include "comm_target.h"
-#include "platform/server_lock.h"
+#include "platform/automation/server_lock.h"
 
 namespace plover {
 

@@ -13,7 +13,7 @@
 #include "simulated_comm.h"
 #include "telnet_comm.h"
 
-#include "platform/server_module.h"
+#include "platform/automation/server_module.h"
 
 namespace plover {
 

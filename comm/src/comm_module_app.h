@@ -10,7 +10,7 @@
 #include "comm_transport.h"
 #include "host_wait_dlg.h"
 
-#include "platform/module_app.h"
+#include "platform/automation/module_app.h"
 
 #include <memory>
 #include <string>

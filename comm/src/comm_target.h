@@ -11,9 +11,9 @@
 
 #include "comm_transport.h"
 #include "host_wait_dlg.h"
-#include "platform/server_lock.h"
+#include "platform/automation/server_lock.h"
 
-#include "platform/dispatch_table.h"
+#include "platform/automation/dispatch_table.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "comm_transport.h"
 
-#include "platform/directories.h"
+#include "platform/config/directories.h"
 
 namespace plover {
 

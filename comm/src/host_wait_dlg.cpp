@@ -2,8 +2,8 @@
 
 #include "plover_strings.h"
 
-#include "platform/desktop.h"
-#include "platform/keys.h"
+#include "platform/ui/desktop.h"
+#include "platform/loop/keys.h"
 
 #include <algorithm>
 #include <cstdint>

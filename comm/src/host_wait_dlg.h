@@ -21,7 +21,7 @@
 #include "comm_operation.h"
 #include "comm_transport.h"
 
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "plover_strings.h"
 
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 
 namespace plover {
 

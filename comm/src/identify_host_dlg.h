@@ -2,7 +2,7 @@
 // to connect to, when none is configured.
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // Plover's exported entry points and version, on the module's one root.
 #include "comm_module.h"
 
-#include "platform/module_version.h"
+#include "platform/automation/module_version.h"
 
 CORVID_MODULE_VERSION(2, 0, 0, 6)
 

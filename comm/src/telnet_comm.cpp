@@ -6,10 +6,10 @@
 #include "telnet/telnet_filter.h"
 #include "telnet/telnet_protocol.h"
 
-#include "platform/message_box.h"
-#include "platform/module_app.h"
-#include "platform/profile.h"
-#include "platform/socket_errors.h"
+#include "platform/ui/message_box.h"
+#include "platform/automation/module_app.h"
+#include "platform/config/profile.h"
+#include "platform/loop/socket_errors.h"
 #include "support/module_app_access.h"
 
 #include <cerrno>

@@ -23,7 +23,7 @@
 #include "telnet_settings.h"
 #include "telnet_socket.h"
 
-#include "platform/socket.h"
+#include "platform/loop/socket.h"
 
 #include <cstdint>
 #include <memory>

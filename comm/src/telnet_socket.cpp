@@ -1,6 +1,6 @@
 #include "telnet_socket.h"
 
-#include "platform/socket_errors.h"
+#include "platform/loop/socket_errors.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // whether the host has sent something since the last completed read.
 #pragma once
 
-#include "platform/socket.h"
+#include "platform/loop/socket.h"
 
 #include "support/trace_log.h"
 

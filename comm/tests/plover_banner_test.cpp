@@ -4,7 +4,7 @@
 
 #include "telnet_comm.h"
 
-#include "platform/directories.h"
+#include "platform/config/directories.h"
 
 #include <gtest/gtest.h>
 

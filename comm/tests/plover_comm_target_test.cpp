@@ -5,8 +5,8 @@
 #include "simulated_comm.h"
 #include "telnet_comm.h"
 
-#include "platform/auto_string.h"
-#include "platform/variant.h"
+#include "platform/automation/auto_string.h"
+#include "platform/automation/variant.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "telnet_comm.h"
 
-#include "platform/profile.h"
+#include "platform/config/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 
 #include "interfaces/comm_members.h"
-#include "platform/profile.h"
-#include "platform/server_module.h"
-#include "platform/variant.h"
+#include "platform/config/profile.h"
+#include "platform/automation/server_module.h"
+#include "platform/automation/variant.h"
 
 #include <gtest/gtest.h>
 

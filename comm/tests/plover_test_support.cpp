@@ -3,10 +3,10 @@
 #include "loopback.h"
 
 #include "interfaces/comm_members.h"
-#include "platform/desktop.h"
-#include "platform/message_loop.h"
-#include "platform/profile.h"
-#include "platform/variant.h"
+#include "platform/ui/desktop.h"
+#include "platform/loop/message_loop.h"
+#include "platform/config/profile.h"
+#include "platform/automation/variant.h"
 #include "support/product_path.h"
 
 #include <arpa/inet.h>

@@ -8,9 +8,9 @@
 #include "comm_transport.h"
 #include "host_wait_dlg.h"
 
-#include "platform/clock.h"
-#include "platform/headless_desktop.h"
-#include "platform/message_box.h"
+#include "platform/base/clock.h"
+#include "platform/headless/headless_desktop.h"
+#include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
 

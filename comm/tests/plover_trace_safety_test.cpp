@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/auto_string.h"
+#include "platform/automation/auto_string.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,8 +7,8 @@
 
 #include "telnet_comm.h"
 
-#include "platform/auto_string.h"
-#include "platform/variant.h"
+#include "platform/automation/auto_string.h"
+#include "platform/automation/variant.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "simulated_comm.h"
 
-#include "platform/keys.h"
-#include "platform/message_box.h"
-#include "platform/message_loop.h"
+#include "platform/loop/keys.h"
+#include "platform/ui/message_box.h"
+#include "platform/loop/message_loop.h"
 
 #include <gtest/gtest.h>
 

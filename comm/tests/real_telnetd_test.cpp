@@ -10,8 +10,8 @@
 #include "real_telnetd_peer.h"
 #include "telnet_comm.h"
 
-#include "platform/clock.h"
-#include "platform/message_loop.h"
+#include "platform/base/clock.h"
+#include "platform/loop/message_loop.h"
 #include "support/product_path.h"
 
 #include <gtest/gtest.h>

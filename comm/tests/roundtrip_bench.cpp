@@ -14,10 +14,10 @@
 #include "loopback.h"
 
 #include "interfaces/comm_members.h"
-#include "platform/dispatch.h"
-#include "platform/message_loop.h"
-#include "platform/object_creation.h"
-#include "platform/profile.h"
+#include "platform/automation/dispatch.h"
+#include "platform/loop/message_loop.h"
+#include "platform/automation/object_creation.h"
+#include "platform/config/profile.h"
 
 #include <benchmark/benchmark.h>
 

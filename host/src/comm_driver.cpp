@@ -1,8 +1,8 @@
 #include "comm_driver.h"
 
 #include "interfaces/comm_members.h"
-#include "platform/dispatch.h"
-#include "platform/variant.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/variant.h"
 
 #include <vector>
 

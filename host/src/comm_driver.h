@@ -8,7 +8,7 @@
 // nothing pretends to reach a host.
 #pragma once
 
-#include "platform/dispatch_ptr.h"
+#include "platform/automation/dispatch_ptr.h"
 
 #include <cstdint>
 #include <string>

@@ -4,9 +4,9 @@
 #include "module_binding.h"
 #include "offline_host.h"
 
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 
-#include "platform/running_objects.h"
+#include "platform/automation/running_objects.h"
 #include "support/module_app_access.h"
 #include "support/product_path.h"
 

@@ -13,7 +13,7 @@
 #include "host_callbacks.h"
 #include "passbook_driver.h"
 
-#include "platform/module_app.h"
+#include "platform/automation/module_app.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "host_code_set.h"
 
-#include "platform/database.h"
+#include "platform/data/database.h"
 
 namespace marten {
 

@@ -8,7 +8,7 @@
 
 #include "host_code_entry.h"
 
-#include "platform/database.h"
+#include "platform/data/database.h"
 
 #include <cstdint>
 #include <string>

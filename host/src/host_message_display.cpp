@@ -1,7 +1,7 @@
 #include "host_message_display.h"
 
 
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 
 #include <string_view>
 

@@ -3,7 +3,7 @@
 // or reads one passes its length.
 #pragma once
 
-#include "platform/currency.h"
+#include "platform/base/currency.h"
 
 #include <cstdio>
 #include <cstring>

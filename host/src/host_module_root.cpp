@@ -1,7 +1,7 @@
 #include "host_module_root.h"
 
 #include "host_target.h"
-#include "platform/server_lock.h"
+#include "platform/automation/server_lock.h"
 
 namespace marten {
 

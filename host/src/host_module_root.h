@@ -19,8 +19,8 @@
 #include "host_app.h"
 #include "native_host.h"
 
-#include "platform/dispatch.h"
-#include "platform/server_module.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/server_module.h"
 
 namespace marten {
 

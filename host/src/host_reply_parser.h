@@ -13,8 +13,8 @@
 #include "host_reply_layout.h"
 #include "tran_record.h"
 
-#include "platform/currency.h"
-#include "platform/date.h"
+#include "platform/base/currency.h"
+#include "platform/base/date.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,8 +3,8 @@
 #include "comm_driver.h"
 #include "record_conversions.h"
 
-#include "platform/message_box.h"
-#include "platform/regional.h"
+#include "platform/ui/message_box.h"
+#include "platform/config/regional.h"
 
 #include <cstdio>
 #include <cstring>

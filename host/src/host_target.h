@@ -10,9 +10,9 @@
 
 #include "host_callbacks.h"
 #include "offline_host.h"
-#include "platform/server_lock.h"
+#include "platform/automation/server_lock.h"
 
-#include "platform/dispatch_table.h"
+#include "platform/automation/dispatch_table.h"
 
 #include <cstdint>
 

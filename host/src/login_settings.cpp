@@ -1,8 +1,8 @@
 #include "login_settings.h"
 
-#include "platform/module_app.h"
-#include "platform/profile.h"
-#include "platform/secret_store.h"
+#include "platform/automation/module_app.h"
+#include "platform/config/profile.h"
+#include "platform/config/secret_store.h"
 #include "support/module_app_access.h"
 #include "support/wipe.h"
 

@@ -3,7 +3,7 @@
 // in section "Settings" of the module's profile (Corvid.ini once the module
 // has started) as HostID, Pwd and HostLoginErrMsg.
 //
-// The password is stored sealed (platform/secret_store.h). A plain value
+// The password is stored sealed (platform/config/secret_store.h). A plain value
 // under Pwd, as an administrator may have typed it, is still the password;
 // reading it seals it in place at once, so it does not stay readable in the
 // file. A sealed value that does not open (another user's key, a lost or
@@ -12,7 +12,7 @@
 // trace. Neither the note nor any other text here ever holds the password.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 #include <string>
 

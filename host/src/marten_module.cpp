@@ -7,7 +7,7 @@
 
 #include "product_version.h"
 
-#include "platform/module_version.h"
+#include "platform/automation/module_version.h"
 
 // One step more, so that the four numbers are spread out before the note's
 // macro counts its arguments.

@@ -2,9 +2,9 @@
 
 #include "marten_strings.h"
 
-#include "platform/message_box.h"
-#include "platform/object_creation.h"
-#include "platform/running_objects.h"
+#include "platform/ui/message_box.h"
+#include "platform/automation/object_creation.h"
+#include "platform/automation/running_objects.h"
 
 namespace marten {
 

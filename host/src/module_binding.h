@@ -7,8 +7,8 @@
 // a module that cannot bind refuses to start.
 #pragma once
 
-#include "platform/class_id.h"
-#include "platform/dispatch_ptr.h"
+#include "platform/automation/class_id.h"
+#include "platform/automation/dispatch_ptr.h"
 
 #include <optional>
 #include <string_view>

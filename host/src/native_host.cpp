@@ -12,8 +12,8 @@
 
 #include "product_version.h"
 
-#include "platform/message_box.h"
-#include "platform/profile.h"
+#include "platform/ui/message_box.h"
+#include "platform/config/profile.h"
 #include "support/product_path.h"
 #include "support/station_name.h"
 

@@ -13,7 +13,7 @@
 #include "host_request_builder.h"
 #include "passbook_driver.h"
 
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 #include "support/dump_file.h"
 #include "support/station_name.h"
 

@@ -9,7 +9,7 @@
 #include "host_reply_parser.h"
 #include "record_conversions.h"
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 #include "support/dump_file.h"
 
 #include <algorithm>

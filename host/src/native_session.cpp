@@ -10,9 +10,9 @@
 #include "marten_strings.h"
 #include "settings.h"
 
-#include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/message_box.h"
+#include "platform/base/clock.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/message_box.h"
 
 #include <string>
 #include <string_view>

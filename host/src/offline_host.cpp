@@ -5,7 +5,7 @@
 #include "record_conversions.h"
 #include "settings.h"
 
-#include "platform/menu.h"
+#include "platform/ui/menu.h"
 
 namespace marten {
 

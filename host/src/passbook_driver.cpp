@@ -1,9 +1,9 @@
 #include "passbook_driver.h"
 
 #include "interfaces/passbook_members.h"
-#include "platform/dispatch.h"
-#include "platform/status.h"
-#include "platform/variant.h"
+#include "platform/automation/dispatch.h"
+#include "platform/base/status.h"
+#include "platform/automation/variant.h"
 
 #include <stdexcept>
 #include <string>

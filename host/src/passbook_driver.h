@@ -8,9 +8,9 @@
 // hears as an automation exception.
 #pragma once
 
-#include "platform/currency.h"
-#include "platform/date.h"
-#include "platform/dispatch_ptr.h"
+#include "platform/base/currency.h"
+#include "platform/base/date.h"
+#include "platform/automation/dispatch_ptr.h"
 
 #include <cstdint>
 

@@ -5,9 +5,9 @@
 // Input texts are Windows-1252.
 #pragma once
 
-#include "platform/currency.h"
-#include "platform/date.h"
-#include "platform/regional.h"
+#include "platform/base/currency.h"
+#include "platform/base/date.h"
+#include "platform/config/regional.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "settings.h"
 
-#include "platform/module_app.h"
-#include "platform/profile.h"
+#include "platform/automation/module_app.h"
+#include "platform/config/profile.h"
 #include "support/module_app_access.h"
 
 #include <string>

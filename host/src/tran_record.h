@@ -9,7 +9,7 @@
 
 #include "record_layout.h"
 
-#include "platform/date.h"
+#include "platform/base/date.h"
 
 #include <array>
 #include <cstddef>

@@ -3,8 +3,8 @@
 // binds (Plover and the passbook printer) and its host database. A message
 // box (a server or host.mdb not found) fails the run. With --idle it ends at
 // once: the same program's start and end without the module, the yardstick.
-#include "platform/message_box.h"
-#include "platform/object_creation.h"
+#include "platform/ui/message_box.h"
+#include "platform/automation/object_creation.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,9 +2,9 @@
 // message box that stands in for the host dialogs, with its transcript note.
 #include "host_message_display.h"
 
-#include "platform/desktop.h"
-#include "platform/headless_desktop.h"
-#include "platform/message_box.h"
+#include "platform/ui/desktop.h"
+#include "platform/headless/headless_desktop.h"
+#include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
 

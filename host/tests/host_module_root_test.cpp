@@ -4,8 +4,8 @@
 #include "host_module_root.h"
 #include "test_workstation.h"
 
-#include "platform/dispatch_ptr.h"
-#include "platform/module_app.h"
+#include "platform/automation/dispatch_ptr.h"
+#include "platform/automation/module_app.h"
 
 #include <gtest/gtest.h>
 

@@ -8,9 +8,9 @@
 #include "native_host.h"
 
 #include "interfaces/comm_members.h"
-#include "platform/clock.h"
-#include "platform/dispatch.h"
-#include "platform/variant.h"
+#include "platform/base/clock.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/variant.h"
 #include "support/product_path.h"
 
 #include <benchmark/benchmark.h>

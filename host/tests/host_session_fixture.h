@@ -11,8 +11,8 @@
 #include "scripted_host.h"
 #include "test_workstation.h"
 
-#include "platform/message_box.h"
-#include "platform/profile.h"
+#include "platform/ui/message_box.h"
+#include "platform/config/profile.h"
 #include "scripted_desktop.h"
 #include "support/product_path.h"
 

@@ -4,10 +4,10 @@
 // Run from the build tree (build/bin/host_bench) so the build's registry is
 // found; the Windows directory is pointed at a scratch directory, removed
 // when the run ends.
-#include "platform/auto_string.h"
-#include "platform/dispatch.h"
-#include "platform/object_creation.h"
-#include "platform/registry.h"
+#include "platform/automation/auto_string.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/object_creation.h"
+#include "platform/automation/registry.h"
 
 #include "sample_site_directory.h"
 

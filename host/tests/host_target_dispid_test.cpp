@@ -10,8 +10,8 @@
 #include "test_workstation.h"
 
 #include "interfaces/comm_members.h"
-#include "platform/dispatch.h"
-#include "platform/dispatch_ptr.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/dispatch_ptr.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include "record_conversions.h"
 #include "test_workstation.h"
 
-#include "platform/clock.h"
-#include "platform/profile.h"
+#include "platform/base/clock.h"
+#include "platform/config/profile.h"
 
-#include "platform/headless_desktop.h"
+#include "platform/headless/headless_desktop.h"
 
-#include "platform/ui_script.h"
+#include "platform/headless/ui_script.h"
 
 #include <gtest/gtest.h>
 

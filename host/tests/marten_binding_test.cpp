@@ -3,9 +3,9 @@
 // load, so the teller application's creation fails.
 #include "test_workstation.h"
 
-#include "platform/message_box.h"
-#include "platform/object_creation.h"
-#include "platform/registry.h"
+#include "platform/ui/message_box.h"
+#include "platform/automation/object_creation.h"
+#include "platform/automation/registry.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "interfaces/marten_members.h"
 #include "served_as_declared.h"
 
-#include "platform/dispatch.h"
-#include "platform/object_creation.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/object_creation.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // from the build tree's registry, in this process.
 #include "test_workstation.h"
 
-#include "platform/dispatch.h"
-#include "platform/object_creation.h"
-#include "platform/registry.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/object_creation.h"
+#include "platform/automation/registry.h"
 
 #include <gtest/gtest.h>
 

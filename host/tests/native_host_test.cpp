@@ -5,9 +5,9 @@
 #include "comm_driver.h"
 #include "test_workstation.h"
 
-#include "platform/directories.h"
-#include "platform/dispatch_table.h"
-#include "platform/module_version.h"
+#include "platform/config/directories.h"
+#include "platform/automation/dispatch_table.h"
+#include "platform/automation/module_version.h"
 #include "support/product_path.h"
 
 #include <gtest/gtest.h>

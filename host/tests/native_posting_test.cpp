@@ -2,7 +2,7 @@
 // answer settled with the teller, against a scripted host.
 #include "host_session_fixture.h"
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 
 #include <cstring>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include "host_code_load.h"
 #include "host_db_files.h"
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 
 #include <filesystem>
 #include <fstream>

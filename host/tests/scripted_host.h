@@ -9,8 +9,8 @@
 
 #include "interfaces/comm_members.h"
 #include "interfaces/passbook_members.h"
-#include "platform/dispatch.h"
-#include "platform/variant.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/variant.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "host_module_root.h"
 
-#include "platform/profile.h"
+#include "platform/config/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "host_login_dlg.h"
 
-#include "platform/message_box.h"
-#include "platform/window.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
 #include "support/wipe.h"
 
 namespace marten {

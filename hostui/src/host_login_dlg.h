@@ -6,7 +6,7 @@
 // password when it goes.
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
 #include "host_message_dlg.h"
 
 #include "message_text_control.h"
-#include "platform/desktop.h"
-#include "platform/keys.h"
-#include "platform/window_render.h"
+#include "platform/ui/desktop.h"
+#include "platform/loop/keys.h"
+#include "platform/ui/window_render.h"
 
 #include <algorithm>
 #include <cstring>

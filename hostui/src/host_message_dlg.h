@@ -14,7 +14,7 @@
 
 #include "host_dialog_engine.h"
 #include "message_page.h"
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
 #include <string>
 

@@ -4,10 +4,10 @@
 #include "message_text_control.h"
 #include "override_dlg.h"
 
-#include "platform/desktop.h"
-#include "platform/keys.h"
-#include "platform/message_box.h"
-#include "platform/window_render.h"
+#include "platform/ui/desktop.h"
+#include "platform/loop/keys.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window_render.h"
 
 #include <algorithm>
 #include <cstdio>

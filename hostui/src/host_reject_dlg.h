@@ -13,8 +13,8 @@
 
 #include "host_dialog_engine.h"
 
-#include "platform/dialog.h"
-#include "platform/font_metrics.h"
+#include "platform/ui/dialog.h"
+#include "platform/paint/font_metrics.h"
 
 #include <optional>
 #include <string>

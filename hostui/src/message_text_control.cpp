@@ -1,6 +1,6 @@
 #include "message_text_control.h"
 
-#include "platform/canvas.h"
+#include "platform/paint/canvas.h"
 
 #include <algorithm>
 #include <string>

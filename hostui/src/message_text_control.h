@@ -8,9 +8,9 @@
 // dialog's answer to controlColors.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/dialog.h"
-#include "platform/window.h"
+#include "platform/paint/canvas.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/window.h"
 
 #include <memory>
 

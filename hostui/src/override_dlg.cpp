@@ -1,8 +1,8 @@
 #include "override_dlg.h"
 
-#include "platform/desktop.h"
-#include "platform/message_box.h"
-#include "platform/window.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
 #include "support/wipe.h"
 
 #include <cctype>

@@ -12,7 +12,7 @@
 
 #include "host_dialog_engine.h"
 
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
 #include <cstdint>
 #include <string>

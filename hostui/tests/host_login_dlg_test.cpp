@@ -1,8 +1,8 @@
 #include "hostui_golden.h"
 #include "host_login_dlg.h"
 
-#include "platform/message_box.h"
-#include "platform/png_writer.h"
+#include "platform/ui/message_box.h"
+#include "platform/paint/png_writer.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>

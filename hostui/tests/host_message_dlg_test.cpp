@@ -3,9 +3,9 @@
 
 #include "account_display.h"
 #include "message_text_control.h"
-#include "platform/canvas.h"
-#include "platform/keys.h"
-#include "platform/png_writer.h"
+#include "platform/paint/canvas.h"
+#include "platform/loop/keys.h"
+#include "platform/paint/png_writer.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 
 #include "fake_dialog_engine.h"
 #include "hostui_golden.h"
-#include "platform/canvas.h"
-#include "platform/keys.h"
-#include "platform/message_box.h"
+#include "platform/paint/canvas.h"
+#include "platform/loop/keys.h"
+#include "platform/ui/message_box.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>

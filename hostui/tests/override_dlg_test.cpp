@@ -2,8 +2,8 @@
 
 #include "fake_dialog_engine.h"
 #include "hostui_golden.h"
-#include "platform/message_box.h"
-#include "platform/window_render.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window_render.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>

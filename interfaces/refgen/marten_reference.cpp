@@ -10,7 +10,7 @@
 // page never shows a type without its meaning.
 #include "interfaces/marten_members.h"
 
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 
 #include <fstream>
 #include <iostream>

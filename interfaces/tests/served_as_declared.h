@@ -6,7 +6,7 @@
 // lacks.
 #pragma once
 
-#include "platform/dispatch.h"
+#include "platform/automation/dispatch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/auto_string.h"
+#include "platform/automation/auto_string.h"
 
 #include <gtest/gtest.h>
 

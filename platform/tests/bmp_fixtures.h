@@ -3,7 +3,7 @@
 // and the seeds of its fuzz target.
 #pragma once
 
-#include "platform/color.h"
+#include "platform/paint/color.h"
 
 #include <cstdint>
 #include <vector>

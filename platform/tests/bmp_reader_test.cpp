@@ -1,4 +1,4 @@
-#include "platform/bmp_reader.h"
+#include "platform/paint/bmp_reader.h"
 
 #include "bmp_fixtures.h"
 

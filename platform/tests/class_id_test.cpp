@@ -1,4 +1,4 @@
-#include "platform/class_id.h"
+#include "platform/automation/class_id.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/database.h"
+#include "platform/data/database.h"
 
 #include "scratch_databases.h"
 

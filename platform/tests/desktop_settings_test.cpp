@@ -1,8 +1,8 @@
-#include "platform/desktop_settings.h"
+#include "platform/headless/desktop_settings.h"
 
-#include "platform/clock.h"
-#include "platform/desktop.h"
-#include "platform/message_box.h"
+#include "platform/base/clock.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/message_box.h"
 #include "temp_windows_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-#include "platform/desktop.h"
+#include "platform/ui/desktop.h"
 
-#include "platform/headless_desktop.h"
-#include "platform/message_loop.h"
+#include "platform/headless/headless_desktop.h"
+#include "platform/loop/message_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/directories.h"
+#include "platform/config/directories.h"
 
 #include "temp_windows_dir.h"
 

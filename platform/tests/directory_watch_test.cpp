@@ -1,4 +1,4 @@
-#include "../src/directory_watch.h"
+#include "config/directory_watch.h"
 
 #include "temp_windows_dir.h"
 

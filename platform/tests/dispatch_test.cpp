@@ -1,4 +1,4 @@
-#include "platform/dispatch.h"
+#include "platform/automation/dispatch.h"
 
 #include "sample_object.h"
 #include "temp_windows_dir.h"

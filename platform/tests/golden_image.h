@@ -5,8 +5,8 @@
 // golden image instead, to be looked at and committed.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/png_writer.h"
+#include "platform/paint/canvas.h"
+#include "platform/paint/png_writer.h"
 
 #include <gtest/gtest.h>
 

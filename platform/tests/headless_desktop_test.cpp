@@ -1,6 +1,6 @@
-#include "platform/headless_desktop.h"
+#include "platform/headless/headless_desktop.h"
 
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>

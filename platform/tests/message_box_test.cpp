@@ -1,7 +1,7 @@
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 
-#include "platform/dialog.h"
-#include "platform/window_render.h"
+#include "platform/ui/dialog.h"
+#include "platform/ui/window_render.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>

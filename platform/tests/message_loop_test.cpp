@@ -1,6 +1,6 @@
-#include "platform/message_loop.h"
+#include "platform/loop/message_loop.h"
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 
 #include <gtest/gtest.h>
 

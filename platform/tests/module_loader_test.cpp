@@ -1,7 +1,7 @@
-#include "platform/object_creation.h"
+#include "platform/automation/object_creation.h"
 
-#include "platform/dispatch.h"
-#include "platform/registry.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/registry.h"
 #include "temp_windows_dir.h"
 
 #include <gtest/gtest.h>

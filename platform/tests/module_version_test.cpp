@@ -1,4 +1,4 @@
-#include "platform/module_version.h"
+#include "platform/automation/module_version.h"
 
 #include "temp_windows_dir.h"
 

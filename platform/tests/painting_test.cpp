@@ -1,10 +1,10 @@
-#include "platform/window_render.h"
+#include "platform/ui/window_render.h"
 
-#include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/headless_desktop.h"
-#include "platform/message_box.h"
-#include "platform/png_writer.h"
+#include "platform/base/clock.h"
+#include "platform/ui/dialog.h"
+#include "platform/headless/headless_desktop.h"
+#include "platform/ui/message_box.h"
+#include "platform/paint/png_writer.h"
 
 #include "golden_image.h"
 #include "text_fit.h"

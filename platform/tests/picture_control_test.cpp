@@ -1,10 +1,10 @@
-#include "platform/picture_control.h"
+#include "platform/ui/picture_control.h"
 
 #include "golden_image.h"
-#include "platform/bmp_reader.h"
-#include "platform/desktop.h"
-#include "platform/headless_desktop.h"
-#include "platform/window_render.h"
+#include "platform/paint/bmp_reader.h"
+#include "platform/ui/desktop.h"
+#include "platform/headless/headless_desktop.h"
+#include "platform/ui/window_render.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Two processes updating one profile at once: each update must keep the
 // other's, as when the build registers Marten and Plover in parallel.
-#include "platform/profile.h"
-#include "platform/registry.h"
+#include "platform/config/profile.h"
+#include "platform/automation/registry.h"
 
 #include "temp_windows_dir.h"
 

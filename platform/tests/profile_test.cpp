@@ -1,6 +1,6 @@
-#include "platform/profile.h"
+#include "platform/config/profile.h"
 
-#include "platform/module_app.h"
+#include "platform/automation/module_app.h"
 #include "temp_windows_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // A setting kept between calls still follows its file: another process's
 // change is seen once the watch is next looked at, this process's own write
 // and an explicit refresh at once. The clock is driven, so nothing sleeps.
-#include "platform/clock.h"
-#include "platform/profile.h"
+#include "platform/base/clock.h"
+#include "platform/config/profile.h"
 
 #include "inotify_watches.h"
 #include "temp_windows_dir.h"

@@ -1,8 +1,8 @@
 // The one lexer of typed lines and the one JSON string writer, and the UI
 // script reader taking the lexer's escapes.
-#include "platform/json_string.h"
-#include "platform/quoted_words.h"
-#include "platform/ui_script.h"
+#include "platform/base/json_string.h"
+#include "platform/base/quoted_words.h"
+#include "platform/headless/ui_script.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/regional.h"
+#include "platform/config/regional.h"
 
 #include "inotify_watches.h"
 #include "temp_windows_dir.h"

@@ -1,4 +1,4 @@
-#include "platform/running_objects.h"
+#include "platform/automation/running_objects.h"
 
 #include "sample_object.h"
 

@@ -2,7 +2,7 @@
 // kind of parameter and result the layer binds.
 #pragma once
 
-#include "platform/dispatch_table.h"
+#include "platform/automation/dispatch_table.h"
 
 #include <stdexcept>
 #include <string>

@@ -6,10 +6,10 @@
 // dialog (a list box of drives, a drop-down list of products, OK, Cancel).
 #pragma once
 
-#include "platform/clock.h"
-#include "platform/dialog.h"
-#include "platform/headless_desktop.h"
-#include "platform/ui_script.h"
+#include "platform/base/clock.h"
+#include "platform/ui/dialog.h"
+#include "platform/headless/headless_desktop.h"
+#include "platform/headless/ui_script.h"
 
 #include <gtest/gtest.h>
 

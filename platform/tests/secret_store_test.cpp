@@ -1,4 +1,4 @@
-#include "platform/secret_store.h"
+#include "platform/config/secret_store.h"
 
 #include "temp_windows_dir.h"
 

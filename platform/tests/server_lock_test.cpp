@@ -1,8 +1,8 @@
 // A module's objects hold a lock token on its server side: one lock however
 // the token moves, given back once.
-#include "platform/server_lock.h"
+#include "platform/automation/server_lock.h"
 
-#include "platform/module_app.h"
+#include "platform/automation/module_app.h"
 
 #include <gtest/gtest.h>
 

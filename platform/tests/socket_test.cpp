@@ -1,8 +1,8 @@
-#include "platform/socket.h"
+#include "platform/loop/socket.h"
 
-#include "platform/clock.h"
-#include "platform/message_loop.h"
-#include "platform/socket_errors.h"
+#include "platform/base/clock.h"
+#include "platform/loop/message_loop.h"
+#include "platform/loop/socket_errors.h"
 
 #include <gtest/gtest.h>
 

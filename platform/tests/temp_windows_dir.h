@@ -5,7 +5,7 @@
 // tests neither see nor touch the user's own settings.
 #pragma once
 
-#include "platform/regional.h"
+#include "platform/config/regional.h"
 
 #include <cstdlib>
 #include <filesystem>

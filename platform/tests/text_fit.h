@@ -3,9 +3,9 @@
 // drawn in, and a desktop that checks each window as it opens and closes it.
 #pragma once
 
-#include "platform/canvas.h"
-#include "platform/dialog.h"
-#include "platform/headless_desktop.h"
+#include "platform/paint/canvas.h"
+#include "platform/ui/dialog.h"
+#include "platform/headless/headless_desktop.h"
 
 #include <string>
 #include <typeinfo>

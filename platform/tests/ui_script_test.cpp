@@ -1,6 +1,6 @@
-#include "platform/ui_script.h"
+#include "platform/headless/ui_script.h"
 
-#include "platform/keys.h"
+#include "platform/loop/keys.h"
 
 #include <gtest/gtest.h>
 

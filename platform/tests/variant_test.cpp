@@ -1,4 +1,4 @@
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 
 #include "temp_windows_dir.h"
 

@@ -1,6 +1,6 @@
-#include "platform/window.h"
+#include "platform/ui/window.h"
 
-#include "platform/keys.h"
+#include "platform/loop/keys.h"
 
 #include <gtest/gtest.h>
 

@@ -16,10 +16,10 @@
 #include "record_line.h"
 #include "typed_actions.h"
 
-#include "platform/desktop.h"
-#include "platform/desktop_settings.h"
-#include "platform/directories.h"
-#include "platform/headless_desktop.h"
+#include "platform/ui/desktop.h"
+#include "platform/headless/desktop_settings.h"
+#include "platform/config/directories.h"
+#include "platform/headless/headless_desktop.h"
 
 #include <unistd.h>
 

@@ -1,6 +1,6 @@
 #include "copy_procedure.h"
 
-#include "platform/directories.h"
+#include "platform/config/directories.h"
 
 #include <sys/stat.h>
 

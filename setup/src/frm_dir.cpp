@@ -4,10 +4,10 @@
 #include "form_layout.h"
 #include "server_directory.h"
 
-#include "platform/directories.h"
-#include "platform/keys.h"
-#include "platform/message_box.h"
-#include "platform/window.h"
+#include "platform/config/directories.h"
+#include "platform/loop/keys.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/window.h"
 
 namespace setup {
 

@@ -8,7 +8,7 @@
 // program with "The Files have not been copied.".
 #pragma once
 
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
 #include <optional>
 #include <string>

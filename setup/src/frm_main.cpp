@@ -4,10 +4,10 @@
 #include "frm_dir.h"
 #include "product_picture.h"
 
-#include "platform/message_box.h"
-#include "platform/message_loop.h"
-#include "platform/picture_control.h"
-#include "platform/window.h"
+#include "platform/ui/message_box.h"
+#include "platform/loop/message_loop.h"
+#include "platform/ui/picture_control.h"
+#include "platform/ui/window.h"
 
 namespace setup {
 

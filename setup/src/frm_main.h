@@ -8,7 +8,7 @@
 
 #include "copy_procedure.h"
 
-#include "platform/dialog.h"
+#include "platform/ui/dialog.h"
 
 #include <functional>
 #include <string>

@@ -1,6 +1,6 @@
 #include "product_picture.h"
 
-#include "platform/bmp_reader.h"
+#include "platform/paint/bmp_reader.h"
 
 #include <cstddef>
 #include <cstdint>

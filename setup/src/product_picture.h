@@ -2,8 +2,8 @@
 // the program from setup/art/product.bmp.
 #pragma once
 
-#include "platform/image.h"
-#include "platform/result.h"
+#include "platform/paint/image.h"
+#include "platform/base/result.h"
 
 namespace setup {
 

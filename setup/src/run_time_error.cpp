@@ -2,7 +2,7 @@
 
 #include "record_line.h"
 
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 
 #include <cerrno>
 #include <string_view>

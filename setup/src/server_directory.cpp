@@ -1,6 +1,6 @@
 #include "server_directory.h"
 
-#include "platform/profile.h"
+#include "platform/config/profile.h"
 
 #include <sys/stat.h>
 

@@ -1,7 +1,7 @@
 #include "typed_actions.h"
 
-#include "platform/message_loop.h"
-#include "platform/ui_script.h"
+#include "platform/loop/message_loop.h"
+#include "platform/headless/ui_script.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 // (press "OK", type "text", key Enter, select "Item", close).
 #pragma once
 
-#include "platform/headless_desktop.h"
+#include "platform/headless/headless_desktop.h"
 
 #include <cstdio>
 #include <string>

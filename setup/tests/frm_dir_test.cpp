@@ -2,7 +2,7 @@
 #include "frm_dir.h"
 #include "server_directory.h"
 
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 #include "scripted_desktop.h"
 #include "setup_run.h"
 

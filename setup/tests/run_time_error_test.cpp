@@ -2,7 +2,7 @@
 // copy does next, and the numbers of the system's errors.
 #include "run_time_error.h"
 
-#include "platform/message_box.h"
+#include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "support/module_app_access.h"
 #include "support/product_path.h"
 
-#include "platform/clock.h"
-#include "platform/module_app.h"
+#include "platform/base/clock.h"
+#include "platform/automation/module_app.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 #include "support/locale_patterns.h"
 
-#include "platform/regional.h"
+#include "platform/config/regional.h"
 
 #include <cctype>
 #include <ctime>

@@ -2,9 +2,9 @@
 
 #include "support/module_app_access.h"
 
-#include "platform/directories.h"
-#include "platform/module_app.h"
-#include "platform/profile.h"
+#include "platform/config/directories.h"
+#include "platform/automation/module_app.h"
+#include "platform/config/profile.h"
 
 namespace support {
 

@@ -2,7 +2,7 @@
 
 #include "log_file_open.h"
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,10 +3,10 @@
 #include "support/product_path.h"
 #include "support/wipe.h"
 
-#include "platform/clock.h"
-#include "platform/directories.h"
-#include "platform/message_loop.h"
-#include "platform/profile.h"
+#include "platform/base/clock.h"
+#include "platform/config/directories.h"
+#include "platform/loop/message_loop.h"
+#include "platform/config/profile.h"
 
 #include <algorithm>
 #include <cstdarg>

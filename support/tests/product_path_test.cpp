@@ -2,7 +2,7 @@
 
 #include "temp_workstation.h"
 
-#include "platform/module_app.h"
+#include "platform/automation/module_app.h"
 
 namespace support_test {
 namespace {

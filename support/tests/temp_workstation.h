@@ -3,12 +3,12 @@
 // back when the test ends.
 #pragma once
 
-#include "platform/regional.h"
+#include "platform/config/regional.h"
 
 #include "support/module_app_access.h"
 
-#include "platform/clock.h"
-#include "platform/profile.h"
+#include "platform/base/clock.h"
+#include "platform/config/profile.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "temp_workstation.h"
 
-#include "platform/message_loop.h"
+#include "platform/loop/message_loop.h"
 
 #include <memory>
 

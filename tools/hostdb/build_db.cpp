@@ -2,7 +2,7 @@
 
 #include "host_code_load.h"
 
-#include "platform/database.h"
+#include "platform/data/database.h"
 
 #include <sqlite3.h>
 

@@ -7,7 +7,7 @@
 // other files, set pragmas or load extensions.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 #include <cstddef>
 #include <string>

@@ -3,7 +3,7 @@
 #include "host_code_load.h"
 #include "host_code_set.h"
 
-#include "platform/database.h"
+#include "platform/data/database.h"
 
 #include <cstdio>
 #include <string_view>

@@ -2,7 +2,7 @@
 // their value as the next argument (--host 3) or after '=' (--host=3).
 #pragma once
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 #include <cstdint>
 #include <string>

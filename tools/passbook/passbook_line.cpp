@@ -1,6 +1,6 @@
 #include "passbook_line.h"
 
-#include "platform/json_string.h"
+#include "platform/base/json_string.h"
 
 #include <cmath>
 #include <cstdio>

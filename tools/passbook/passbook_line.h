@@ -2,8 +2,8 @@
 // makes of it: the log's JSON lines and the balance after the line.
 #pragma once
 
-#include "platform/currency.h"
-#include "platform/date.h"
+#include "platform/base/currency.h"
+#include "platform/base/date.h"
 
 #include <cstdint>
 #include <optional>

@@ -2,8 +2,8 @@
 // server side, which makes each CPassbookTarget with a lock on the module.
 #pragma once
 
-#include "platform/module_app.h"
-#include "platform/server_module.h"
+#include "platform/automation/module_app.h"
+#include "platform/automation/server_module.h"
 
 namespace siskin {
 

@@ -9,11 +9,11 @@
 // lines of a page that could not be written stay for the next FinishPrint.
 #pragma once
 
-#include "platform/server_lock.h"
+#include "platform/automation/server_lock.h"
 #include "passbook_line.h"
 #include "print_files.h"
 
-#include "platform/dispatch_table.h"
+#include "platform/automation/dispatch_table.h"
 
 #include <cstdint>
 #include <vector>

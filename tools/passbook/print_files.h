@@ -8,7 +8,7 @@
 // followed, so the log cannot be pointed at another file.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 #include <string>
 #include <string_view>

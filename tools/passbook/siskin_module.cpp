@@ -2,7 +2,7 @@
 // module's one root.
 #include "passbook_module.h"
 
-#include "platform/module_version.h"
+#include "platform/automation/module_version.h"
 
 CORVID_MODULE_VERSION(1, 0, 0, 0)
 

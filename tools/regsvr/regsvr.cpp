@@ -11,9 +11,9 @@
 // afterwards to say which happened.
 #include "product_version.h"
 
-#include "platform/registry.h"
-#include "platform/server_module.h"
-#include "platform/status.h"
+#include "platform/automation/registry.h"
+#include "platform/automation/server_module.h"
+#include "platform/base/status.h"
 
 #include <dlfcn.h>
 

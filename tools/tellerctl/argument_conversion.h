@@ -7,8 +7,8 @@
 // says what was expected.
 #pragma once
 
-#include "platform/result.h"
-#include "platform/variant.h"
+#include "platform/base/result.h"
+#include "platform/automation/variant.h"
 
 #include <string_view>
 

@@ -8,7 +8,7 @@
 
 #include "call_syntax.h"
 
-#include "platform/dispatch.h"
+#include "platform/automation/dispatch.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "call_syntax.h"
 
-#include "platform/quoted_words.h"
+#include "platform/base/quoted_words.h"
 
 namespace tellerctl {
 

@@ -1,9 +1,9 @@
 // The syntax of one tellerctl call: a member name followed by its arguments,
-// separated by blanks, each a word as platform/quoted_words.h reads it. A
+// separated by blanks, each a word as platform/base/quoted_words.h reads it. A
 // line starting with '#' (after blanks) is a comment.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 #include <string>
 #include <string_view>

@@ -2,7 +2,7 @@
 // lines (an object per line) and tell a person what is on the screen.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "json_writer.h"
 
-#include "platform/dispatch.h"
-#include "platform/json_string.h"
+#include "platform/automation/dispatch.h"
+#include "platform/base/json_string.h"
 
 #include <cstdio>
 

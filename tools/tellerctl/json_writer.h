@@ -1,7 +1,7 @@
 // The JSON that tellerctl prints: one object per line, built field by field.
 #pragma once
 
-#include "platform/variant.h"
+#include "platform/automation/variant.h"
 
 #include <string>
 #include <string_view>

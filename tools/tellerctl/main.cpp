@@ -12,12 +12,12 @@
 #include "window_watch.h"
 #include "teller_callbacks.h"
 
-#include "platform/desktop_settings.h"
-#include "platform/dispatch.h"
-#include "platform/headless_desktop.h"
-#include "platform/message_loop.h"
-#include "platform/object_creation.h"
-#include "platform/ui_script.h"
+#include "platform/headless/desktop_settings.h"
+#include "platform/automation/dispatch.h"
+#include "platform/headless/headless_desktop.h"
+#include "platform/loop/message_loop.h"
+#include "platform/automation/object_creation.h"
+#include "platform/headless/ui_script.h"
 
 #include <unistd.h>
 

@@ -5,8 +5,8 @@
 
 #include "verify_table.h"
 
-#include "platform/desktop_settings.h"
-#include "platform/result.h"
+#include "platform/headless/desktop_settings.h"
+#include "platform/base/result.h"
 
 #include <cstdint>
 #include <string>

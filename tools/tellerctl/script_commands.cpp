@@ -2,8 +2,8 @@
 
 #include "json_writer.h"
 
-#include "platform/message_loop.h"
-#include "platform/quoted_words.h"
+#include "platform/loop/message_loop.h"
+#include "platform/base/quoted_words.h"
 
 #include <charconv>
 #include <string>

@@ -3,7 +3,7 @@
 #include "json_writer.h"
 #include "verify_table.h"
 
-#include "platform/menu.h"
+#include "platform/ui/menu.h"
 
 #include <array>
 #include <cstdio>

@@ -10,7 +10,7 @@
 // to the terminal as they are. Keep it that way.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "json_reader.h"
 
-#include "platform/clock.h"
-#include "platform/message_loop.h"
+#include "platform/base/clock.h"
+#include "platform/loop/message_loop.h"
 
 #include <unistd.h>
 

@@ -14,7 +14,7 @@
 // The transcript lines are also passed on to --transcript's file, if any.
 #pragma once
 
-#include "platform/ui_script.h"
+#include "platform/headless/ui_script.h"
 
 #include <cstdint>
 #include <cstdio>

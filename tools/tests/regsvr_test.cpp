@@ -2,7 +2,7 @@
 // (Marten and Plover keep theirs so that a reinstall finds them in place).
 #include "shell_run.h"
 
-#include "platform/registry.h"
+#include "platform/automation/registry.h"
 
 #include <gtest/gtest.h>
 

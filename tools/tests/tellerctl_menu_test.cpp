@@ -1,7 +1,7 @@
 // The main menu tellerctl hands over as the teller application's.
 #include "teller_callbacks.h"
 
-#include "platform/menu.h"
+#include "platform/ui/menu.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // them: in --list and in the error for a wrong number of arguments.
 #include "call_runner.h"
 
-#include "platform/dispatch_table.h"
+#include "platform/automation/dispatch_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // What tellerctl says on standard error about the windows the object opens.
 #include "window_watch.h"
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 
 #include <gtest/gtest.h>
 

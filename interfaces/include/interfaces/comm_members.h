@@ -9,8 +9,8 @@
 // must share one process.
 #pragma once
 
-#include "platform/dispatch.h"
-#include "platform/variant.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/variant.h"
 
 #include <array>
 #include <cstddef>

@@ -6,7 +6,7 @@
 // member-not-found.
 #pragma once
 
-#include "platform/dispatch_table.h"
+#include "platform/automation/dispatch_table.h"
 
 #include <array>
 #include <cstddef>

@@ -10,8 +10,8 @@
 // docs/reference/marten.md is printed from it. The two properties come first.
 #pragma once
 
-#include "platform/dispatch.h"
-#include "platform/variant.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/variant.h"
 
 #include <array>
 #include <cstddef>

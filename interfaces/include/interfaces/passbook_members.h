@@ -8,8 +8,8 @@
 // dispatch table against this table when it compiles.
 #pragma once
 
-#include "platform/dispatch.h"
-#include "platform/variant.h"
+#include "platform/automation/dispatch.h"
+#include "platform/automation/variant.h"
 
 #include <array>
 #include <cstddef>

@@ -3,9 +3,9 @@
 // shut-downs in the files named by CORVID_SAMPLE_LOG, one line each.
 #include "../sample_object.h"
 
-#include "platform/module_app.h"
-#include "platform/module_version.h"
-#include "platform/server_module.h"
+#include "platform/automation/module_app.h"
+#include "platform/automation/module_version.h"
+#include "platform/automation/server_module.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // since they hold customers' data.
 #pragma once
 
-#include "platform/result.h"
+#include "platform/base/result.h"
 
 #include <string>
 #include <string_view>

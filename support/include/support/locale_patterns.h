@@ -11,7 +11,7 @@
 // pattern that no one should rely on (strftime prints an unknown "%x" as is).
 #pragma once
 
-#include "platform/clock.h"
+#include "platform/base/clock.h"
 
 #include <string>
 #include <string_view>

@@ -1,0 +1,219 @@
+// Windows and controls: the model a dialog is built of.
+//
+// A window has a handle, a parent, a control identifier, a class, a text, a
+// style, visible and enabled states and a rectangle in its parent's client
+// coordinates (pixels). Top-level windows (dialogs, message boxes) are what
+// the desktop shows; a change to one of them or to its controls is reported
+// to the desktop so that it can record it and act on it.
+//
+// Rules: user-interface thread only. A window is owned by whoever created it
+// (a dialog owns its controls) and unregisters itself when destroyed.
+#pragma once
+
+#include "platform/paint/font_metrics.h"
+#include "platform/paint/geometry.h"
+#include "platform/loop/message_loop.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+class Canvas;
+struct ControlColors;
+
+enum class WindowClass { Dialog, MessageBox, Static, Button, Edit, ComboBox, ListBox, Icon, Picture };
+std::string_view windowClassName(WindowClass cls);   // "dialog", "static", ...
+
+// Styles, with the bit values Windows programmers know where they have one.
+// Each class reads its own bits, so a value may mean one thing on a button
+// and another on a static control.
+namespace style {
+inline constexpr std::uint32_t DefaultButton = 0x0001;   // push button: pressed by Enter
+inline constexpr std::uint32_t StaticCenter = 0x0001;    // static text: each line centred in the width
+inline constexpr std::uint32_t StaticRight = 0x0002;     // static text: each line against the right edge
+inline constexpr std::uint32_t StaticNoPrefix = 0x0080;  // static text: '&' shows as itself, no letter underlined
+inline constexpr std::uint32_t EditRight = 0x0002;
+inline constexpr std::uint32_t EditMultiline = 0x0004;
+inline constexpr std::uint32_t EditUppercase = 0x0008;
+inline constexpr std::uint32_t EditPassword = 0x0020;
+inline constexpr std::uint32_t EditAutoScroll = 0x0080;
+inline constexpr std::uint32_t EditReadOnly = 0x0800;
+}  // namespace style
+
+// Notification codes: the high word of a control's Command to its parent
+// (the low word is the control's id). A button's click is 0.
+namespace notify {
+inline constexpr std::uint32_t SelectionChange = 1;   // a list's selection moved at a person's hand
+}  // namespace notify
+
+class Window {
+public:
+    Window(WindowClass cls, Window* parent, int controlId, std::string text, std::uint32_t styleBits, Rect rect);
+    virtual ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    WindowHandle handle() const { return handle_; }
+    Window* parent() const { return parent_; }
+    Window* topLevel();
+    int controlId() const { return controlId_; }
+    WindowClass windowClass() const { return class_; }
+    std::uint32_t styleBits() const { return style_; }
+
+    const std::string& text() const { return text_; }
+    void setText(std::string text);
+    // What a person looking at the screen would read (a password edit shows
+    // stars). A password edit's text is wiped when replaced and when the edit
+    // is destroyed.
+    virtual std::string shownText() const { return text_; }
+
+    bool visible() const { return visible_; }
+    void show(bool visible);
+    bool enabled() const { return enabled_; }
+    void enable(bool enabled);
+    const Rect& rect() const { return rect_; }
+    void move(const Rect& rect);
+
+    const std::vector<Window*>& children() const { return children_; }
+    Window* child(int controlId) const;
+
+    // Keys and characters reach the window that has the focus.
+    virtual void handleMessage(const Message& m);
+    virtual bool takesFocus() const { return false; }
+
+    static Window* fromHandle(WindowHandle handle);
+
+    // Painting (canvas.h): paint() draws the window's own face in its own
+    // coordinates, (0, 0) being its top-left corner; paintAll() adds its
+    // visible children, each clipped to its rectangle.
+    virtual void paint(Canvas& canvas) const;
+    void paintAll(Canvas& canvas) const;
+    // The font its text is drawn in: its own when setFont() gave it one,
+    // else its parent's, else the dialog font.
+    virtual FontSpec font() const;
+    void setFont(FontSpec font);
+    // Asked by a static control of this window's as it paints (as a parent
+    // is asked for a control's colours on Windows): nothing keeps the
+    // system colours.
+    virtual std::optional<ControlColors> controlColors(const Window& control) const;
+
+protected:
+    // A change a person would see: the desktop hears of it.
+    void changed();
+    // The font setFont() gave this window, if any.
+    const std::optional<FontSpec>& ownFont() const { return font_; }
+
+private:
+    WindowHandle handle_;
+    WindowClass class_;
+    Window* parent_;
+    int controlId_;
+    std::string text_;
+    std::uint32_t style_;
+    bool visible_ = true;
+    bool enabled_ = true;
+    Rect rect_;
+    std::vector<Window*> children_;
+    std::optional<FontSpec> font_;
+};
+
+void setFocus(Window* window);
+Window* focusWindow();
+
+class StaticControl : public Window {
+public:
+    StaticControl(Window* parent, int id, std::string text, Rect rect, WindowClass cls = WindowClass::Static,
+                  std::uint32_t styleBits = 0)
+        : Window(cls, parent, id, std::move(text), styleBits, rect) {}
+    void paint(Canvas& canvas) const override;
+};
+
+class ButtonControl : public Window {
+public:
+    ButtonControl(Window* parent, int id, std::string text, std::uint32_t styleBits, Rect rect)
+        : Window(WindowClass::Button, parent, id, std::move(text), styleBits, rect) {}
+    // What a click does: the parent hears a Command with the button's id.
+    void press();
+    void handleMessage(const Message& m) override;
+    bool takesFocus() const override { return true; }
+    void paint(Canvas& canvas) const override;
+};
+
+class EditControl : public Window {
+public:
+    EditControl(Window* parent, int id, std::uint32_t styleBits, Rect rect)
+        : Window(WindowClass::Edit, parent, id, "", styleBits, rect) {}
+
+    void setLimit(std::size_t chars) { limit_ = chars; }
+    std::size_t limit() const { return limit_; }
+    void setSelection(std::size_t start, std::size_t end);
+    std::size_t selectionStart() const { return selStart_; }
+    std::size_t selectionEnd() const { return selEnd_; }
+    std::size_t caret() const { return selEnd_; }
+
+    // Types one character at the caret, replacing the selection; refused
+    // (with a beep) when read-only or at the limit.
+    void typeChar(char c);
+    std::string shownText() const override;
+    void handleMessage(const Message& m) override;
+    bool takesFocus() const override { return true; }
+    void paint(Canvas& canvas) const override;
+
+private:
+    std::size_t limit_ = 30000;
+    std::size_t selStart_ = 0;
+    std::size_t selEnd_ = 0;
+};
+
+// Selecting from code (select()) notifies nobody; a person's choice (a key,
+// a UI script's select) also sends the parent a Command with
+// notify::SelectionChange.
+class ComboBoxControl : public Window {
+public:
+    ComboBoxControl(Window* parent, int id, Rect rect) : Window(WindowClass::ComboBox, parent, id, "", 0, rect) {}
+    void addItem(std::string item);
+    const std::vector<std::string>& items() const { return items_; }
+    int selection() const { return selection_; }
+    void select(int index);   // -1: none; the text becomes the item
+    void handleMessage(const Message& m) override;   // Up, Down
+    bool takesFocus() const override { return true; }
+    void paint(Canvas& canvas) const override;
+
+private:
+    std::vector<std::string> items_;
+    int selection_ = -1;
+};
+
+// A list of items, one a line, of which one may be selected; the window's
+// text is the selected item.
+class ListBoxControl : public Window {
+public:
+    ListBoxControl(Window* parent, int id, Rect rect) : Window(WindowClass::ListBox, parent, id, "", 0, rect) {}
+    void setItems(std::vector<std::string> items);   // nothing selected
+    const std::vector<std::string>& items() const { return items_; }
+    int selection() const { return selection_; }
+    void select(int index);   // -1: none; the text becomes the item
+    // The first item shown: the list scrolls so that the selection shows.
+    int topIndex() const;
+    void handleMessage(const Message& m) override;   // Up, Down, Home, End
+    bool takesFocus() const override { return true; }
+    void paint(Canvas& canvas) const override;
+
+private:
+    int visibleRows() const;
+
+    std::vector<std::string> items_;
+    int selection_ = -1;
+    int top_ = 0;
+};
+
+// The notice a list sends its parent when a person moves its selection:
+// delivered at once, before the call returns (Windows sends it too).
+void notifySelectionChange(const Window& control);
+
+}  // namespace plat
