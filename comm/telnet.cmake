@@ -6,7 +6,7 @@ set(PLOVER_TELNET_DIR ${CMAKE_CURRENT_LIST_DIR})
 
 file(GLOB PLOVER_TELNET_SOURCES CONFIGURE_DEPENDS ${PLOVER_TELNET_DIR}/src/telnet/*.cpp)
 add_library(plover_telnet STATIC ${PLOVER_TELNET_SOURCES})
-target_include_directories(plover_telnet PUBLIC ${PLOVER_TELNET_DIR}/src)
+target_include_directories(plover_telnet PUBLIC ${PLOVER_TELNET_DIR}/include)
 set_target_properties(plover_telnet PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
 
 file(GLOB PLOVER_TELNET_TESTS CONFIGURE_DEPENDS ${PLOVER_TELNET_DIR}/tests/telnet_*_test.cpp)

@@ -15,7 +15,7 @@
 #include "build_db.h"
 #include "check_report.h"
 #include "fuzz_check.h"
-#include "host_code_load.h"
+#include "host/host_code_load.h"
 
 #include <algorithm>
 #include <filesystem>

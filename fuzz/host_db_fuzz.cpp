@@ -13,7 +13,7 @@
 // - a second load of the same bytes gives the same outcome and map;
 // - the file is left as it was and nothing is created beside it.
 #include "fuzz_check.h"
-#include "host_code_load.h"
+#include "host/host_code_load.h"
 
 #include <filesystem>
 #include <fstream>

@@ -14,7 +14,7 @@
 // longest marker between reads; the trace notes never hold the password.
 #include "fuzz_check.h"
 #include "login_dialogue.h"
-#include "telnet/reply_framing.h"
+#include "comm/telnet/reply_framing.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -13,7 +13,7 @@
 // could be given; the accumulator keeps no more than the caller's length and
 // the marker string (the largest length of the reply so far when it changes);
 // the count of bytes received never overflows.
-#include "telnet/reply_framing.h"
+#include "comm/telnet/reply_framing.h"
 
 #include <algorithm>
 #include <cstdint>

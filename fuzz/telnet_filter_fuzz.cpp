@@ -8,7 +8,7 @@
 // sent as protocol may reach it.
 #include "../comm/tests/telnet_reference_walk.h"
 
-#include "telnet/telnet_filter.h"
+#include "comm/telnet/telnet_filter.h"
 
 #include <algorithm>
 #include <array>

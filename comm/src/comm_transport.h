@@ -9,7 +9,7 @@
 #pragma once
 
 #include "login_trace_mask.h"
-#include "telnet/reply_framing.h"
+#include "comm/telnet/reply_framing.h"
 #include "telnet_settings.h"
 
 #include "support/trace_log.h"

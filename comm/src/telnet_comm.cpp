@@ -3,8 +3,8 @@
 #include "identify_host_dlg.h"
 #include "plover_strings.h"
 #include "telnet_settings.h"
-#include "telnet/telnet_filter.h"
-#include "telnet/telnet_protocol.h"
+#include "comm/telnet/telnet_filter.h"
+#include "comm/telnet/telnet_protocol.h"
 
 #include "platform/ui/message_box.h"
 #include "platform/automation/module_app.h"

@@ -18,8 +18,8 @@
 #pragma once
 
 #include "comm_transport.h"
-#include "telnet/telnet_events.h"
-#include "telnet/telnet_filter.h"
+#include "comm/telnet/telnet_events.h"
+#include "comm/telnet/telnet_filter.h"
 #include "telnet_settings.h"
 #include "telnet_socket.h"
 

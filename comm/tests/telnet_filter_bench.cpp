@@ -28,8 +28,8 @@
 // time. Every timed run is checked: the kept length and the answers sent add
 // up to the expected figures, and the last text's checksum is the expected
 // one.
-#include "telnet/telnet_filter.h"
-#include "telnet/telnet_protocol.h"
+#include "comm/telnet/telnet_filter.h"
+#include "comm/telnet/telnet_protocol.h"
 
 #include <benchmark/benchmark.h>
 #include <libtelnet.h>

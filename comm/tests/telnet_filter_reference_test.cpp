@@ -3,8 +3,8 @@
 // sends, go-ahead notes and trace lines, in order.
 #include "telnet_reference_walk.h"
 
-#include "telnet/telnet_filter.h"
-#include "telnet/telnet_protocol.h"
+#include "comm/telnet/telnet_filter.h"
+#include "comm/telnet/telnet_protocol.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The receive filter and the option sender: what reaches the reply text, what
 // the host is sent back, and what the trace shows.
-#include "telnet/telnet_filter.h"
-#include "telnet/telnet_protocol.h"
+#include "comm/telnet/telnet_filter.h"
+#include "comm/telnet/telnet_protocol.h"
 
 #include <gtest/gtest.h>
 

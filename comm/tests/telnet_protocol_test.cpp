@@ -1,6 +1,6 @@
 // The Telnet tables as data: every option and command code, with the names the
 // trace log shows and the answers the host gets.
-#include "telnet/telnet_protocol.h"
+#include "comm/telnet/telnet_protocol.h"
 
 #include <gtest/gtest.h>
 

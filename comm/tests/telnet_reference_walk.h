@@ -6,9 +6,9 @@
 // does across receives. Header-only, so that nothing of it enters the module.
 #pragma once
 
-#include "telnet/telnet_events.h"
-#include "telnet/telnet_filter.h"
-#include "telnet/telnet_protocol.h"
+#include "comm/telnet/telnet_events.h"
+#include "comm/telnet/telnet_filter.h"
+#include "comm/telnet/telnet_protocol.h"
 
 #include <climits>
 #include <string>

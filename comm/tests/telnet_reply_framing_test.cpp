@@ -1,6 +1,6 @@
 // Framing a reply across polls: when it is complete, what the caller's buffer
 // holds, what stays in the accumulator, and the trace of each poll.
-#include "telnet/reply_framing.h"
+#include "comm/telnet/reply_framing.h"
 
 #include <gtest/gtest.h>
 

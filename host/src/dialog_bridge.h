@@ -4,7 +4,7 @@
 // application's override verification callback.
 #pragma once
 
-#include "host_dialog_engine.h"
+#include "hostui/host_dialog_engine.h"
 #include "host_messages.h"
 
 namespace marten {

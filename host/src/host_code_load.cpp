@@ -1,6 +1,6 @@
-#include "host_code_load.h"
+#include "host/host_code_load.h"
 
-#include "host_code_set.h"
+#include "host/host_code_set.h"
 
 #include "platform/data/database.h"
 

@@ -1,4 +1,4 @@
-#include "host_code_set.h"
+#include "host/host_code_set.h"
 
 namespace marten {
 

@@ -11,7 +11,7 @@
 // reset), and the record's text fields are copied by width, as they are.
 #pragma once
 
-#include "host_code_entry.h"
+#include "host/host_code_entry.h"
 #include "host_messages.h"
 #include "tran_record.h"
 

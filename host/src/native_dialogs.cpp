@@ -3,11 +3,11 @@
 // dialog behind its Override button) for a refusal.
 #include "native_host.h"
 
-#include "account_display.h"
+#include "hostui/account_display.h"
 #include "dialog_bridge.h"
 #include "host_message_display.h"
-#include "host_message_dlg.h"
-#include "host_reject_dlg.h"
+#include "hostui/host_message_dlg.h"
+#include "hostui/host_reject_dlg.h"
 
 namespace marten {
 

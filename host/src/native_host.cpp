@@ -1,7 +1,7 @@
 #include "native_host.h"
 
 #include "comm_driver.h"
-#include "host_code_load.h"
+#include "host/host_code_load.h"
 #include "host_message_display.h"
 #include "host_reply_layout.h"
 #include "host_reply_parser.h"

@@ -6,8 +6,8 @@
 // when it is constructed, which happens when the module loads.
 #pragma once
 
-#include "host_code_map.h"
-#include "host_dialog_engine.h"
+#include "host/host_code_map.h"
+#include "hostui/host_dialog_engine.h"
 #include "host_request_builder.h"
 #include "offline_host.h"
 

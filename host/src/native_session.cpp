@@ -4,7 +4,7 @@
 #include "native_host.h"
 
 #include "comm_driver.h"
-#include "host_login_dlg.h"
+#include "hostui/host_login_dlg.h"
 #include "login_dialogue.h"
 #include "login_settings.h"
 #include "marten_strings.h"

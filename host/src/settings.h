@@ -4,7 +4,7 @@
 // by another program takes effect within 100 ms, one by this process at once.
 #pragma once
 
-#include "host_code_map.h"
+#include "host/host_code_map.h"
 
 namespace marten {
 

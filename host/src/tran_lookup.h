@@ -7,7 +7,7 @@
 // in the product directory.
 #pragma once
 
-#include "host_code_map.h"
+#include "host/host_code_map.h"
 
 #include "support/trace_log.h"
 

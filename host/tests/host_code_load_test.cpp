@@ -1,4 +1,4 @@
-#include "host_code_load.h"
+#include "host/host_code_load.h"
 
 #include "host_db_files.h"
 

@@ -1,4 +1,4 @@
-#include "host_code_map.h"
+#include "host/host_code_map.h"
 
 #include <gtest/gtest.h>
 

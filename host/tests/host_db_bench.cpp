@@ -2,7 +2,7 @@
 // into the translation map, and the lookup before every posting. Each is
 // timed in turn with a yardstick in the same iteration: a plain SQLite read
 // of the same rows, and a bare unordered_map find of the same keys.
-#include "host_code_load.h"
+#include "host/host_code_load.h"
 #include "tran_lookup.h"
 
 #include "support/trace_log.h"

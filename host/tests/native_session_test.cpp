@@ -2,7 +2,7 @@
 // operating system through the comm transport, and goes off-line and back.
 #include "host_session_fixture.h"
 
-#include "host_code_load.h"
+#include "host/host_code_load.h"
 #include "host_db_files.h"
 
 #include "platform/base/clock.h"

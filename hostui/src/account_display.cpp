@@ -1,4 +1,4 @@
-#include "account_display.h"
+#include "hostui/account_display.h"
 
 namespace marten {
 

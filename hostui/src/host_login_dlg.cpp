@@ -1,4 +1,4 @@
-#include "host_login_dlg.h"
+#include "hostui/host_login_dlg.h"
 
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"

@@ -1,4 +1,4 @@
-#include "host_message_dlg.h"
+#include "hostui/host_message_dlg.h"
 
 #include "message_text_control.h"
 #include "platform/ui/desktop.h"

@@ -1,4 +1,4 @@
-#include "message_page.h"
+#include "hostui/message_page.h"
 
 #include <cstring>
 

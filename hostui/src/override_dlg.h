@@ -10,7 +10,7 @@
 // transcript and wiped when the dialog goes.
 #pragma once
 
-#include "host_dialog_engine.h"
+#include "hostui/host_dialog_engine.h"
 
 #include "platform/ui/dialog.h"
 

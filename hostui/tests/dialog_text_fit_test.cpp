@@ -1,7 +1,7 @@
 #include "fake_dialog_engine.h"
-#include "host_login_dlg.h"
-#include "host_message_dlg.h"
-#include "host_reject_dlg.h"
+#include "hostui/host_login_dlg.h"
+#include "hostui/host_message_dlg.h"
+#include "hostui/host_reject_dlg.h"
 #include "override_dlg.h"
 #include "text_fit.h"
 

@@ -3,7 +3,7 @@
 // test, and every call the dialogs make recorded.
 #pragma once
 
-#include "host_dialog_engine.h"
+#include "hostui/host_dialog_engine.h"
 
 #include <cstdint>
 #include <deque>

@@ -1,5 +1,5 @@
 #include "hostui_golden.h"
-#include "host_login_dlg.h"
+#include "hostui/host_login_dlg.h"
 
 #include "platform/ui/message_box.h"
 #include "platform/paint/png_writer.h"

@@ -1,7 +1,7 @@
 #include "hostui_golden.h"
-#include "host_message_dlg.h"
+#include "hostui/host_message_dlg.h"
 
-#include "account_display.h"
+#include "hostui/account_display.h"
 #include "message_text_control.h"
 #include "platform/paint/canvas.h"
 #include "platform/loop/keys.h"

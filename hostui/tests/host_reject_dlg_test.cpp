@@ -1,4 +1,4 @@
-#include "host_reject_dlg.h"
+#include "hostui/host_reject_dlg.h"
 
 #include "fake_dialog_engine.h"
 #include "hostui_golden.h"

@@ -1,5 +1,5 @@
-#include "account_display.h"
-#include "message_page.h"
+#include "hostui/account_display.h"
+#include "hostui/message_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "build_db.h"
 
-#include "host_code_load.h"
+#include "host/host_code_load.h"
 
 #include "platform/data/database.h"
 

@@ -1,7 +1,7 @@
 #include "check_report.h"
 
-#include "host_code_load.h"
-#include "host_code_set.h"
+#include "host/host_code_load.h"
+#include "host/host_code_set.h"
 
 #include "platform/data/database.h"
 

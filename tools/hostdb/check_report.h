@@ -2,7 +2,7 @@
 // module's translation map would then hold for an installation.
 #pragma once
 
-#include "host_code_map.h"
+#include "host/host_code_map.h"
 
 #include <ostream>
 #include <string>

@@ -2,7 +2,7 @@
 // the sample database the build makes.
 #include "hostdb_options.h"
 
-#include "host_code_load.h"
+#include "host/host_code_load.h"
 
 #include "shell_run.h"
 

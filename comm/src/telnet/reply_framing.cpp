@@ -1,4 +1,4 @@
-#include "telnet/reply_framing.h"
+#include "comm/telnet/reply_framing.h"
 
 #include <algorithm>
 #include <cstring>

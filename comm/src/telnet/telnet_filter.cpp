@@ -1,6 +1,6 @@
-#include "telnet/telnet_filter.h"
+#include "comm/telnet/telnet_filter.h"
 
-#include "telnet/telnet_protocol.h"
+#include "comm/telnet/telnet_protocol.h"
 
 #include <array>
 #include <bit>

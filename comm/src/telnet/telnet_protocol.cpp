@@ -1,4 +1,4 @@
-#include "telnet/telnet_protocol.h"
+#include "comm/telnet/telnet_protocol.h"
 
 #include <array>
 

@@ -8,7 +8,7 @@
 // with a Sign-On entry.
 #pragma once
 
-#include "host_code_map.h"
+#include "host/host_code_map.h"
 
 #include <cstddef>
 #include <string>

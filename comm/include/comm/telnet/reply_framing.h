@@ -32,7 +32,7 @@
 // comparison with a length keeps its meaning.
 #pragma once
 
-#include "telnet/telnet_events.h"
+#include "comm/telnet/telnet_events.h"
 
 #include <cstdint>
 #include <string>

@@ -11,7 +11,7 @@
 // the application's main window once the dialog is gone.
 #pragma once
 
-#include "host_dialog_engine.h"
+#include "hostui/host_dialog_engine.h"
 
 #include "platform/ui/dialog.h"
 #include "platform/paint/font_metrics.h"

@@ -12,8 +12,8 @@
 // destroyed.
 #pragma once
 
-#include "host_dialog_engine.h"
-#include "message_page.h"
+#include "hostui/host_dialog_engine.h"
+#include "hostui/message_page.h"
 #include "platform/ui/dialog.h"
 
 #include <string>

@@ -32,7 +32,7 @@
 // reset).
 #pragma once
 
-#include "telnet/telnet_events.h"
+#include "comm/telnet/telnet_events.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 // a cell of the wrong kind is an error for the file.
 #pragma once
 
-#include "host_code_entry.h"
+#include "host/host_code_entry.h"
 
 #include "platform/data/database.h"
 

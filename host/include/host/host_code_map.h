@@ -17,8 +17,8 @@
 // destroyed; a special entry whose command a row removes is gone too.
 #pragma once
 
-#include "host_code_entry.h"
-#include "host_code_set.h"
+#include "host/host_code_entry.h"
+#include "host/host_code_set.h"
 
 #include <array>
 #include <cstdint>
