@@ -1,4 +1,4 @@
-// The engine as the host's dialogs see it (hostui/src/host_dialog_engine.h):
+// The engine as the host's dialogs see it (hostui/host_dialog_engine.h):
 // the inquiries, the next-page mark on the engine's request, the transaction
 // record's re-entry flag, teller and override ID, and the teller
 // application's override verification callback.
