@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace plat {
@@ -133,6 +134,31 @@ TEST_F(MessageLoopTest, FiltersSeeEachMessageNewestFirstUntilOneTakesIt) {
     ASSERT_TRUE(loop.pump(false));
     EXPECT_EQ(seen, (std::vector<std::string>{"outer"}));   // the inner one left with its scope
     EXPECT_EQ(delivered, 2);
+}
+
+// The loop takes no locks: in the debug build a call from a thread other
+// than the one that made it stops the program at once, naming the fault,
+// rather than corrupting the queue.
+TEST(MessageLoopThread, ACallFromAnotherThreadIsAClearFailureInTheDebugBuild) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the thread check is in the debug build only";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto fromAnotherThread = [](auto call) {
+        MessageLoop loop;
+        std::thread([&] { call(loop); }).join();
+    };
+    EXPECT_DEATH(fromAnotherThread([](MessageLoop& l) { l.post({1, msg::User, 0, 0}); }),
+                 "thread other than the user-interface thread");
+    EXPECT_DEATH(fromAnotherThread([](MessageLoop& l) { l.pump(false); }),
+                 "thread other than the user-interface thread");
+    EXPECT_DEATH(fromAnotherThread([](MessageLoop& l) { l.setTimer(1, 1, 10); }),
+                 "thread other than the user-interface thread");
+    // The thread that made a loop uses it freely.
+    MessageLoop own;
+    own.post({1, msg::User, 0, 0});
+    EXPECT_TRUE(own.peek(msg::User, msg::User).has_value());
+#endif
 }
 
 }  // namespace

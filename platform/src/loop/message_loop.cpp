@@ -4,6 +4,10 @@
 
 #include <poll.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
 #include <algorithm>
 #include <cerrno>
 #include <deque>
@@ -54,6 +58,8 @@ struct MessageLoop::State {
     std::function<void()> idle;
     std::uint32_t waitLimit = 0;
     bool quit = false;
+    // The thread that made the loop: the only one that may use it.
+    const std::thread::id owner = std::this_thread::get_id();
 
     std::optional<Message> peek(std::uint32_t first, std::uint32_t last, bool remove) {
         for (auto it = queue.begin(); it != queue.end(); ++it) {
@@ -175,55 +181,55 @@ MessageLoop::FilterScope::~FilterScope() {
 }
 
 MessageLoop::FilterScope MessageLoop::pushFilter(Filter filter) {
-    const std::uint64_t id = state_->nextFilter++;
-    state_->filters.push_back({id, std::move(filter)});
+    const std::uint64_t id = own().nextFilter++;
+    own().filters.push_back({id, std::move(filter)});
     return FilterScope(*this, id);
 }
 
 void MessageLoop::post(const Message& m) {
-    if (m.id == msg::Quit) state_->quit = true;
-    state_->queue.push_back(m);
+    if (m.id == msg::Quit) own().quit = true;
+    own().queue.push_back(m);
 }
 
 std::optional<Message> MessageLoop::peek(std::uint32_t first, std::uint32_t last, bool remove) {
-    return state_->peek(first, last, remove);
+    return own().peek(first, last, remove);
 }
 
 Message MessageLoop::get() {
     for (;;) {
-        state_->pollFds(0);
-        if (auto m = state_->peek(0, 0, true)) return *m;
-        state_->wait();
+        own().pollFds(0);
+        if (auto m = own().peek(0, 0, true)) return *m;
+        own().wait();
     }
 }
 
-void MessageLoop::dispatch(const Message& m) { state_->dispatch(m); }
+void MessageLoop::dispatch(const Message& m) { own().dispatch(m); }
 
-bool MessageLoop::pump(bool wait) { return state_->round(wait) != Round::Quit; }
+bool MessageLoop::pump(bool wait) { return own().round(wait) != Round::Quit; }
 
 std::size_t MessageLoop::dispatchPending() {
     std::size_t count = 0;
     // Bounded: a handler that keeps posting must not hold the caller for ever.
-    while (count < 10000 && state_->round(false) == Round::Message) ++count;
+    while (count < 10000 && own().round(false) == Round::Message) ++count;
     return count;
 }
 
 void MessageLoop::setTimer(WindowHandle window, std::uint32_t id, std::uint32_t ms) {
     killTimer(window, id);
-    state_->timers.push_back({window, id, ms, clock().tickCount() + ms});
+    own().timers.push_back({window, id, ms, clock().tickCount() + ms});
 }
 
 void MessageLoop::killTimer(WindowHandle window, std::uint32_t id) {
-    std::erase_if(state_->timers, [&](const Timer& t) { return t.window == window && t.id == id; });
-    std::erase_if(state_->queue, [&](const Message& m) { return m.id == msg::Timer && m.window == window && m.wParam == id; });
+    std::erase_if(own().timers, [&](const Timer& t) { return t.window == window && t.id == id; });
+    std::erase_if(own().queue, [&](const Message& m) { return m.id == msg::Timer && m.window == window && m.wParam == id; });
 }
 
 void MessageLoop::watch(int fd, FdEvent event, FdHandler handler) {
     short events = event == FdEvent::Read ? POLLIN : POLLOUT;
-    state_->fds[{fd, events}] = {events, std::move(handler)};
+    own().fds[{fd, events}] = {events, std::move(handler)};
 }
 
-void MessageLoop::unwatch(int fd, FdEvent event) { state_->fds.erase({fd, event == FdEvent::Read ? POLLIN : POLLOUT}); }
+void MessageLoop::unwatch(int fd, FdEvent event) { own().fds.erase({fd, event == FdEvent::Read ? POLLIN : POLLOUT}); }
 
 void MessageLoop::unwatch(int fd) {
     unwatch(fd, FdEvent::Read);
@@ -231,20 +237,34 @@ void MessageLoop::unwatch(int fd) {
 }
 
 void MessageLoop::setWindowHandler(WindowHandle window, Handler handler) {
-    state_->windows[window] = std::move(handler);
+    own().windows[window] = std::move(handler);
 }
 
 void MessageLoop::removeWindowHandler(WindowHandle window) {
-    state_->windows.erase(window);
-    std::erase_if(state_->queue, [&](const Message& m) { return m.window == window && window != 0; });
-    std::erase_if(state_->timers, [&](const Timer& t) { return t.window == window; });
+    own().windows.erase(window);
+    std::erase_if(own().queue, [&](const Message& m) { return m.window == window && window != 0; });
+    std::erase_if(own().timers, [&](const Timer& t) { return t.window == window; });
 }
 
-void MessageLoop::setIdleHook(std::function<void()> hook) { state_->idle = std::move(hook); }
+void MessageLoop::setIdleHook(std::function<void()> hook) { own().idle = std::move(hook); }
 
-void MessageLoop::setWaitLimit(std::uint32_t ms) { state_->waitLimit = ms; }
+void MessageLoop::setWaitLimit(std::uint32_t ms) { own().waitLimit = ms; }
 
-bool MessageLoop::quitPosted() const { return state_->quit; }
+bool MessageLoop::quitPosted() const { return own().quit; }
+
+MessageLoop::State& MessageLoop::own() const {
+#ifndef NDEBUG
+    // Nothing in the loop is locked: a second thread would corrupt the queue
+    // or the timers long before anything showed. The debug build stops it at
+    // the first call instead.
+    if (std::this_thread::get_id() != state_->owner) {
+        std::fputs("plat::MessageLoop: called from a thread other than the user-interface thread that made it\n",
+                   stderr);
+        std::abort();
+    }
+#endif
+    return *state_;
+}
 
 MessageLoop& messageLoop() {
     static MessageLoop* loop = new MessageLoop;   // lives as long as the thread may pump

@@ -9,7 +9,8 @@
 // pumpUntil": the filters are a stack, and every round, at any depth, offers
 // each message to them, the newest first, before it dispatches it.
 //
-// Rules: one thread only (the thread that first asks for the loop). The loop
+// Rules: one thread only (the thread that first asks for the loop; a call
+// from any other aborts with a message in the debug build). The loop
 // waits in poll() on its watched descriptors and the next timer; it never
 // spins. Timers run on the layer's clock: with a ManualClock installed and
 // nothing else to do, the loop moves the clock on to the next timer instead
@@ -145,6 +146,9 @@ public:
 
 private:
     struct State;
+    // The state, for the thread that made the loop; any other thread's call
+    // aborts with a message in the debug build.
+    State& own() const;
     std::unique_ptr<State> state_;
 };
 
