@@ -1,4 +1,5 @@
 #include "platform/automation/auto_string.h"
+#include "platform/base/windows1252.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,13 @@
 #include "platform/automation/auto_string.h"
 
+#include "platform/base/windows1252.h"
+
 #include <algorithm>
 #include <array>
 
 namespace plat {
 namespace {
 
-// 0x80..0x9F. The five codes Windows-1252 leaves undefined keep their own
-// value as C1 controls, so that any byte string survives a round trip.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 constexpr char32_t kReplacement = 0xFFFD;
 
@@ -95,18 +89,6 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i) {
 
 }  // namespace
 
-char32_t windows1252ToUnicode(unsigned char c) {
-    if (c >= 0x80 && c <= 0x9F) return kHighControls[c - 0x80];
-    return c;
-}
-
-int unicodeToWindows1252(char32_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
-    const auto found = std::find(kHighControls.begin(), kHighControls.end(), c);
-    if (found == kHighControls.end()) return -1;
-    return 0x80 + static_cast<int>(found - kHighControls.begin());
-}
-
 AutoString AutoString::fromAnsi(std::string_view windows1252) {
     // Sized once and filled in place: a setter converts every argument, and
     // growing the string a unit at a time was a third of a setter's cost.
@@ -114,7 +96,7 @@ AutoString AutoString::fromAnsi(std::string_view windows1252) {
     char16_t* out = units.data();
     for (const char c : windows1252) {
         const auto byte = static_cast<unsigned char>(c);
-        *out++ = byte >= 0x80 && byte <= 0x9F ? kHighControls[byte - 0x80] : static_cast<char16_t>(byte);
+        *out++ = byte >= 0x80 && byte <= 0x9F ? kWindows1252High[byte - 0x80] : static_cast<char16_t>(byte);
     }
     return AutoString(std::move(units));
 }

@@ -1,6 +1,6 @@
 #include "platform/base/json_string.h"
 
-#include "platform/automation/auto_string.h"
+#include "platform/base/windows1252.h"
 
 #include <cstdio>
 

@@ -37,8 +37,4 @@ private:
     std::u16string units_;
 };
 
-// Single characters of Windows-1252 to Unicode and back (0 when unmappable).
-char32_t windows1252ToUnicode(unsigned char c);
-int unicodeToWindows1252(char32_t c);   // -1 when unmappable
-
 }  // namespace plat
