@@ -1,6 +1,6 @@
 #include "hostui/host_reject_dlg.h"
 
-#include "hostui/message_page.h"
+#include "hostmsg/message_page.h"
 #include "message_text_control.h"
 #include "override_dlg.h"
 

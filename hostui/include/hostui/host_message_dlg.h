@@ -13,7 +13,7 @@
 #pragma once
 
 #include "hostui/host_dialog_engine.h"
-#include "hostui/message_page.h"
+#include "hostmsg/message_page.h"
 #include "platform/ui/dialog.h"
 
 #include <string>
