@@ -76,7 +76,7 @@ private:
     std::int32_t OpenTelnet(HostLoginData& login);
     std::int32_t LogIn(const HostLoginData& login);
     void AskWhetherHostFilesAreUpdated();
-    // What a posting or a passbook update works on (native_posting.cpp).
+    // What a posting works on, and its rules (native_posting.cpp).
     PostingRecords ExchangeRecords();
     PostingRules ExchangeRules() const;
     // One book's print (native_passbook_print.cpp): the pages a posting or an
@@ -89,6 +89,7 @@ private:
     void PrintPassbookPage(const CHostReply& reply, PassbookPrint& print);
     void ReportPassbookPageLimit();
     void ReportUnreadablePassbookLine(int page, int line, std::span<const char> text);
+    // The request builders' inputs and the description they give (native_host.cpp).
     void ShowCommDescription(const std::optional<CommDescription>& description);
     RequestInputs Inputs() const;
     // The dialogs of an exchange (native_dialogs.cpp).
