@@ -11,9 +11,11 @@
 // as over a test's fakes. The engine's own exchanges (sign-on, sign-off, the
 // passbook update) use its turn and its page count.
 //
-// A caller must not touch the records it hands over while the exchange runs:
-// the line and the teller see them through the exchange. Single user-
-// interface thread; the teller's dialogs may run modal loops inside a call.
+// The records are the engine's and must outlive the call. The line builds
+// each request into the request record, and the teller's override dialog may
+// write the approver into the transaction record: the exchange reads the
+// records afresh after every call out. Single user-interface thread; the
+// teller's dialogs run modal loops inside their calls.
 #pragma once
 
 #include "host_messages.h"

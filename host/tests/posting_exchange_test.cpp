@@ -136,7 +136,7 @@ public:
     void ShowHostMessage(CHostReply& reply) override { told.push_back(std::string("message:") + reply.ReplyStatus()); }
 };
 
-constexpr RejectionAnswer kCancel{kRejectionCancel, {}};
+const RejectionAnswer kCancel{kRejectionCancel, {}};
 constexpr int kEndOk = 1;   // any other end code: the rejection stands
 const RejectionAnswer kModify{kRejectionModify, {}};
 const RejectionAnswer kTakeAsFinal{kEndOk, {}};
