@@ -12,7 +12,7 @@
 //   read as a list of steps first (a character, a move, a skip, the end),
 //   then the steps played on a grid of 34 rows.
 #include "fuzz_check.h"
-#include "hostui/message_page.h"
+#include "hostmsg/message_page.h"
 
 #include <cstdint>
 #include <algorithm>

@@ -66,7 +66,7 @@ std::int32_t CHostWaitDlg::Run(const CommOperation& operation) {
 
 void CHostWaitDlg::onInitDialog() {
     m_bBusy = false;
-    m_bEscapeSeen = false;
+    m_escape.forget();
     control(kQuitId)->show(false);
     control(kMessageId)->setText(operationText(m_op.nOperation));
     m_nTicks = 0;
@@ -78,10 +78,7 @@ void CHostWaitDlg::EndWith(std::int32_t code) {
     plat::messageLoop().killTimer(handle(), kTimerId);
     endDialog(code);
     // The Escape the teller pressed during the wait belongs to the client.
-    if (m_bEscapeSeen) {
-        m_bEscapeSeen = false;
-        plat::postKeyToMainWindow(plat::vk::Escape);
-    }
+    m_escape.handOver();
 }
 
 void CHostWaitDlg::Quit() {
@@ -119,7 +116,7 @@ bool CHostWaitDlg::preTranslate(const plat::Message& m) {
         Quit();
         return true;
     }
-    if (m.id == plat::msg::KeyDown && m.wParam == plat::vk::Escape && m_transport.Reentry()) m_bEscapeSeen = true;
+    if (plat::EscapeHandOver::isEscape(m) && m_transport.Reentry()) m_escape.note();
     return false;
 }
 

@@ -22,6 +22,7 @@
 #include "comm_transport.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/escape_hand_over.h"
 
 #include <cstdint>
 #include <string>
@@ -78,7 +79,7 @@ private:
     std::int32_t m_nThreshold = 5;
     std::int32_t m_nTicks = 0;
     bool m_bBusy = true;
-    bool m_bEscapeSeen = false;
+    plat::EscapeHandOver m_escape;   // the teller's Escape during a re-entry's wait
     bool m_bSending = false;   // a message the host has not all taken yet
 };
 

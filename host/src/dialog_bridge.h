@@ -6,6 +6,7 @@
 
 #include "hostui/host_dialog_engine.h"
 #include "host_messages.h"
+#include "hostmsg/shown_reply.h"
 
 namespace marten {
 

@@ -18,7 +18,7 @@ std::string AccountShown(const TranRecord& rec) { return AccountDisplayForm(std:
 
 }  // namespace
 
-CNativeHost::RejectionAnswer CNativeHost::RunRejection(CHostDialogEngine& bridge, const CHostReply& reply,
+RejectionAnswer CNativeHost::RunRejection(CHostDialogEngine& bridge, const CHostReply& reply,
                                                        bool overrideAllowed, bool modifyAllowed, bool informationOnly) {
     CHostRejectDlg dialog(bridge, ShownReplyOf(reply));
     dialog.SetOverrideEnabled(overrideAllowed);
@@ -28,7 +28,7 @@ CNativeHost::RejectionAnswer CNativeHost::RunRejection(CHostDialogEngine& bridge
     return RejectionAnswer{endCode, dialog.OverrideID()};
 }
 
-CNativeHost::RejectionAnswer CNativeHost::AskAboutRejection(const CHostReply& reply, bool overrideAllowed) {
+RejectionAnswer CNativeHost::AskAboutRejection(const CHostReply& reply, bool overrideAllowed) {
     CEngineDialogBridge bridge(*this, pRequest.get(), pCallbacks);
     return RunRejection(bridge, reply, overrideAllowed, !rec_.nReentry && !rec_.nReversal, false);
 }

@@ -3,22 +3,13 @@
 // each keyed by a special entry of the host-code table.
 #include "native_host.h"
 
-#include "comm_driver.h"
 #include "host_reply_parser.h"
 #include "host_request_builder.h"
-#include "passbook_driver.h"
+#include "native_line.h"
+#include "native_teller.h"
 #include "record_conversions.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace marten {
-
-void CNativeHost::PutSimEvent(CHostReply& reply, std::int16_t event) {
-    // The simulated host reads the event it is to answer from the reply
-    // buffer's first two bytes.
-    if (bSimulation) std::memcpy(reply.GetData(), &event, sizeof event);
-}
 
 std::int32_t CNativeHost::TellerSignOn(std::int32_t) {
     if (!bHostDatabaseReady || bManualOffLine || !pRequest || !pReply) return kHostOk;
@@ -28,19 +19,14 @@ std::int32_t CNativeHost::TellerSignOn(std::int32_t) {
         return kHostOk;
     pCurrentEntry = m_hostCodes.Special(SpecialEntry::SignOn);
     BuildRequestHeader();
-    if (SendRequest(pRequest->GetData(), pRequest->GetLength()) != kHostOk) {
+    // The reply is read over what the last exchange left in the record.
+    CNativeLine line(*this, CNativeLine::Path::ThroughStatus);
+    if (line.Send(*pRequest) != kHostOk || line.Read(*pReply, {ExchangeKind::SignOn}) != kHostOk) {
         lStatus = kHostOffLine;
         return kHostOk;
     }
-    PutSimEvent(*pReply, 1);
-    if (ReadReply(pReply->GetData(), pReply->GetLength(), 0) != kHostOk) {
-        lStatus = kHostOffLine;
-        return kHostOk;
-    }
-    if (!ReplyEnds(*pReply)) {
-        RefuseUnendedReply(*pReply);
-        return kHostNoCode;
-    }
+    CNativeTeller teller(*this);
+    if (RefuseUnendedReply(line, teller, *pReply, lStatus)) return kHostNoCode;
     if (KindOf(*pReply) == ReplyKind::Accepted) return kHostOk;
     ShowHostMsg(pReply.get());
     return kHostNoCode;
@@ -55,12 +41,13 @@ void CNativeHost::TellerSignOff() {
     chOverrideKind = 'N';
     pCurrentEntry = m_hostCodes.Special(SpecialEntry::SignOff);
     BuildRequestHeader();
-    SendRequest(pRequest->GetData(), pRequest->GetLength());
-    ReadReply(pReply->GetData(), pReply->GetLength(), 0);   // whatever the host says, the teller is off
+    CNativeLine line(*this, CNativeLine::Path::ThroughStatus);
+    (void)line.Send(*pRequest);
+    (void)line.Read(*pReply, {ExchangeKind::SignOff});   // whatever the host says, the teller is off
     // The host answers a shut-down by closing its side: no reply is read.
     pCurrentEntry = m_hostCodes.Special(SpecialEntry::ShutDown);
     BuildRequestHeader();
-    SendRequest(pRequest->GetData(), pRequest->GetLength());
+    (void)line.Send(*pRequest);
     Close();
 }
 
@@ -74,37 +61,9 @@ void CNativeHost::PbUpdate() {
                                                              : SpecialEntry::CDPassbookUpdate);
     BuildRequestHeader();
     BuildPassbookUpdateBody(*pRequest, rec_);
-    nSimEvent = 22;
-    if (SendRequest(pRequest->GetData(), pRequest->GetLength()) != kHostOk) return;
-    PassbookPrint print;
-    StartPassbookPrint(print);
-    // The printer is told the book is done whenever some of it was printed,
-    // so that it gives the book back.
-    const auto finish = [&] {
-        if (pPassbook && print.nPages > 0) pPassbook->FinishPrint();
-    };
-    for (;;) {
-        pReply->Clear();
-        PutSimEvent(*pReply, nSimEvent);
-        if (ReadReply(pReply->GetData(), pReply->GetLength(), 0) != kHostOk) return;
-        if (!ReplyEnds(*pReply)) {
-            RefuseUnendedReply(*pReply);
-            return finish();
-        }
-        if (KindOf(*pReply) != ReplyKind::Passbook) {
-            ShowHostMsg(pReply.get());
-            return;
-        }
-        PrintPassbookPage(*pReply, print);
-        if (pReply->GetData()[18] != 'M') return finish();
-        if (PassbookPageLimitReached(print)) {
-            ReportPassbookPageLimit();
-            return finish();
-        }
-        pRequest->MarkNextPage();
-        nSimEvent = 23;
-        if (SendRequest(pRequest->GetData(), pRequest->GetLength()) != kHostOk) return;
-    }
+    CNativeLine line(*this, CNativeLine::Path::ThroughStatus);
+    CNativeTeller teller(*this);
+    RunPassbookUpdate(*pRequest, *pReply, lStatus, nPassbookPageLimit, line, teller);
 }
 
 }  // namespace marten

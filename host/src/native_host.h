@@ -10,6 +10,7 @@
 #include "hostui/host_dialog_engine.h"
 #include "host_request_builder.h"
 #include "offline_host.h"
+#include "posting_exchange.h"
 
 #include "support/trace_log.h"
 
@@ -67,12 +68,17 @@ public:
     const CHostRequest* Request() const { return pRequest.get(); }
 
 private:
+    // The line and the teller of the engine's exchanges reach its state.
+    friend class CNativeLine;
+    friend class CNativeTeller;
+
     // The session (native_session.cpp).
     std::int32_t OpenTelnet(HostLoginData& login);
     std::int32_t LogIn(const HostLoginData& login);
     void AskWhetherHostFilesAreUpdated();
-    // The passbook update and posting (native_exchanges.cpp).
-    void PutSimEvent(CHostReply& reply, std::int16_t event);
+    // What a posting works on, and its rules (native_posting.cpp).
+    PostingRecords ExchangeRecords();
+    PostingRules ExchangeRules() const;
     // One book's print (native_passbook_print.cpp): the pages a posting or an
     // update brings, printed from the balance the teller application set.
     struct PassbookPrint {
@@ -81,26 +87,16 @@ private:
     };
     void StartPassbookPrint(PassbookPrint& print);
     void PrintPassbookPage(const CHostReply& reply, PassbookPrint& print);
-    bool PassbookPageLimitReached(const PassbookPrint& print) const { return print.nPages >= nPassbookPageLimit; }
     void ReportPassbookPageLimit();
     void ReportUnreadablePassbookLine(int page, int line, std::span<const char> text);
-    // The exchange itself: a posting goes to the line whatever an earlier
-    // exchange left in lStatus (native_posting.cpp).
-    std::int32_t SendToHost(const CHostRequest& request);
-    std::int32_t ReadFromHost(CHostReply& reply);
-    void RefuseUnendedReply(const CHostReply& reply);
+    // The request builders' inputs and the description they give (native_host.cpp).
     void ShowCommDescription(const std::optional<CommDescription>& description);
     RequestInputs Inputs() const;
-    // Posting (native_posting.cpp) and its dialogs (native_dialogs.cpp).
-    struct RejectionAnswer {
-        int nEndCode = 2;
-        std::string strOverrideID;   // after an override of an 'S' reply
-    };
+    // The dialogs of an exchange (native_dialogs.cpp).
     RejectionAnswer AskAboutRejection(const CHostReply& reply, bool overrideAllowed);
     RejectionAnswer RunRejection(CHostDialogEngine& bridge, const CHostReply& reply, bool overrideAllowed,
                                  bool modifyAllowed, bool informationOnly);
     void ShowAccept(const CHostReply& reply);
-    void NoteResponseTime(std::uint32_t elapsedMs);
     void TracePassbookPage(const CHostReply& reply);
     void DumpInvalidReply(const CHostReply& reply);
     std::string TraceDirectoryFile(const char* name) const;
@@ -115,7 +111,6 @@ private:
     bool bSundayNoNextDay = false;
     std::int32_t lInquiryKind = 0;
     char szInquiryArea[42];
-    std::int16_t nSimEvent = 0;
     bool bSimulation = false;
     // Set once the comm transport answered an open with a code the engine
     // does not know; no login is tried again while the module is loaded.

@@ -11,7 +11,7 @@
 #pragma once
 
 #include "host_messages.h"
-#include "hostui/message_page.h"
+#include "hostmsg/message_page.h"
 #include "record_conversions.h"
 #include "tran_record.h"
 

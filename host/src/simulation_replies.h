@@ -3,8 +3,7 @@
 //
 // The engine registers them with the comm transport's AddSimEvent at
 // start-up, in the order given, when the Simulation setting is on; before
-// each read it names the event it wants (chosen by the account the teller
-// typed). Each text is a whole reply in the host's layout, ending with "~E".
+// each read it names the event it wants (simulation_events.h). Each text is a whole reply in the host's layout, ending with "~E".
 // The customers, accounts and amounts on the screens are made up.
 #pragma once
 

@@ -48,12 +48,12 @@ CHostMessageDlg::CHostMessageDlg(CHostDialogEngine& engine, ShownReply reply)
 
 CHostMessageDlg::~CHostMessageDlg() {
     // The Escape that ended a re-entry belongs to the teller application.
-    if (m_bEscapeSeen) plat::postKeyToMainWindow(plat::vk::Escape);
+    m_escape.handOver();
 }
 
 void CHostMessageDlg::onInitDialog() {
     if (!m_strCaption.empty()) setText(m_strCaption);
-    m_bEscapeSeen = false;
+    m_escape.forget();
     control(kAccountEdit)->setText(m_strAccount);
     control(kAccountEdit)->enable(false);
 
@@ -142,7 +142,7 @@ void CHostMessageDlg::Inquiry() {
 }
 
 bool CHostMessageDlg::preTranslate(const plat::Message& m) {
-    if (m.id != plat::msg::KeyDown || m.wParam != plat::vk::Escape) return false;
+    if (!plat::EscapeHandOver::isEscape(m)) return false;
     plat::Window* target = plat::Window::fromHandle(m.window);
     if (!target || target->topLevel() != this) return false;
     if (!m_engine.IsReentry()) {
@@ -150,7 +150,7 @@ bool CHostMessageDlg::preTranslate(const plat::Message& m) {
         return true;
     }
     // The dialog's own keys cancel it; the key goes on to the main window afterwards.
-    m_bEscapeSeen = true;
+    m_escape.note();
     return false;
 }
 

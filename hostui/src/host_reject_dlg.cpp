@@ -1,6 +1,6 @@
 #include "hostui/host_reject_dlg.h"
 
-#include "hostui/message_page.h"
+#include "hostmsg/message_page.h"
 #include "message_text_control.h"
 #include "override_dlg.h"
 
@@ -50,13 +50,13 @@ CHostRejectDlg::CHostRejectDlg(CHostDialogEngine& engine, ShownReply reply)
 
 CHostRejectDlg::~CHostRejectDlg() {
     // The Escape that ended a re-entry belongs to the teller application.
-    if (m_bEscapeSeen) plat::postKeyToMainWindow(plat::vk::Escape);
+    m_escape.handOver();
 }
 
 plat::FontSpec CHostRejectDlg::PageFont() const { return {"Courier", 10}; }
 
 void CHostRejectDlg::onInitDialog() {
-    m_bEscapeSeen = false;
+    m_escape.forget();
     control(kNextPage)->show(false);
 
     char page[kMessagePageBytes];
@@ -162,7 +162,7 @@ void CHostRejectDlg::Override() {
 }
 
 bool CHostRejectDlg::preTranslate(const plat::Message& m) {
-    if (m.id != plat::msg::KeyDown || m.wParam != plat::vk::Escape) return false;
+    if (!plat::EscapeHandOver::isEscape(m)) return false;
     plat::Window* target = plat::Window::fromHandle(m.window);
     if (!target || target->topLevel() != this) return false;
     if (!m_engine.IsReentry()) {
@@ -170,7 +170,7 @@ bool CHostRejectDlg::preTranslate(const plat::Message& m) {
         return true;
     }
     // The dialog's own keys cancel it; the key goes on when the dialog is gone.
-    m_bEscapeSeen = true;
+    m_escape.note();
     return false;
 }
 

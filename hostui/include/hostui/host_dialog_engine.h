@@ -1,10 +1,13 @@
 // What the host's dialogs (the message page, the rejection and the override
-// dialogs) ask of the host engine, and the reply they show.
+// dialogs) ask of the host engine; the reply they show is
+// hostmsg/shown_reply.h.
 //
 // The dialogs never reach the host or the transaction record themselves:
 // every action goes through this interface, which Marten's engine
 // implements. Single user-interface thread.
 #pragma once
+
+#include "hostmsg/shown_reply.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,13 +15,6 @@
 #include <string_view>
 
 namespace marten {
-
-// The parts of the host's reply record a dialog reads.
-struct ShownReply {
-    char chStatus = ' ';        // the reply kind, position 0 ('A', 'N', 'R', 'S', 'T', ...)
-    bool bLastPage = true;      // the page marker, position 18, is 'L'
-    std::string_view strText;   // the 1,200 characters of message text, positions 19 to 1218
-};
 
 class CHostDialogEngine {
 public:

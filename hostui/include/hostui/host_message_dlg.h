@@ -13,8 +13,9 @@
 #pragma once
 
 #include "hostui/host_dialog_engine.h"
-#include "hostui/message_page.h"
+#include "hostmsg/message_page.h"
 #include "platform/ui/dialog.h"
+#include "platform/ui/escape_hand_over.h"
 
 #include <string>
 
@@ -67,7 +68,7 @@ private:
     std::string m_strAccount;
     bool m_bInTransaction = false;
     bool m_bInquiryButton = true;
-    bool m_bEscapeSeen = false;
+    plat::EscapeHandOver m_escape;   // the Escape that ends a re-entry's dialog
     bool m_bInstantInquiry = false;
 };
 

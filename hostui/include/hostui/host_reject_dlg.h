@@ -14,6 +14,7 @@
 #include "hostui/host_dialog_engine.h"
 
 #include "platform/ui/dialog.h"
+#include "platform/ui/escape_hand_over.h"
 #include "platform/paint/font_metrics.h"
 
 #include <optional>
@@ -60,7 +61,7 @@ private:
     bool m_bModifyEnabled = true;
     bool m_bOverrideEnabled = true;
     std::string m_strOverrideID;
-    bool m_bEscapeSeen = false;
+    plat::EscapeHandOver m_escape;   // the Escape that ends a re-entry's dialog
 };
 
 }  // namespace marten

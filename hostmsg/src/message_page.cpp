@@ -1,4 +1,4 @@
-#include "hostui/message_page.h"
+#include "hostmsg/message_page.h"
 
 #include <cstring>
 

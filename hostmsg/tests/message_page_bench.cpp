@@ -6,7 +6,7 @@
 // The yardstick copies the text 60 characters a row to column 1 of each row
 // with memcpy, which is the page ordinary text gives; both pages are
 // compared with the one expected every pair, and the size is checked.
-#include "hostui/message_page.h"
+#include "hostmsg/message_page.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,4 @@
-#include "hostui/account_display.h"
-#include "hostui/message_page.h"
+#include "hostmsg/message_page.h"
 
 #include <gtest/gtest.h>
 
@@ -132,16 +131,6 @@ TEST(MessagePage, OnlyTheFirst1200CharactersAreRead) {
     std::string text = Message("A");
     text += "~E";
     EXPECT_EQ(Lay(text).size.width, 60) << "an end marker past the text does not count";
-}
-
-TEST(AccountDisplay, KeepsDigitsAndLettersRightAlignedAndZeroFilled) {
-    struct Case { std::string field, shown; };
-    for (const Case& c : {Case{"12-3456         ", "0000000000123456"}, Case{"0000001234567890", "0000001234567890"},
-                          Case{"                ", "0000000000000000"}, Case{"AB 12/z{|}~", "00000000000AB12z"},
-                          Case{"12345678901234567890", "1234567890123456"}}) {
-        SCOPED_TRACE(c.field);
-        EXPECT_EQ(AccountDisplayForm(c.field), c.shown);
-    }
 }
 
 }  // namespace

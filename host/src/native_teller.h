@@ -1,0 +1,33 @@
+// The native engine's teller for its exchanges: the host's dialogs, the
+// passbook printer and the help desk's dump and trace files.
+//
+// One teller per exchange, on the engine's stack: it holds the print of the
+// one book the exchange brings, which starts from the balance the teller
+// application set for that book.
+#pragma once
+
+#include "native_host.h"
+#include "posting_exchange.h"
+
+namespace marten {
+
+class CNativeTeller : public ExchangeTeller {
+public:
+    explicit CNativeTeller(CNativeHost& host) : host_(host) {}
+
+    RejectionAnswer AskAboutRejection(const CHostReply& reply, bool overrideAllowed) override;
+    void ShowAccept(const CHostReply& reply) override;
+    void StartPassbookPrint() override;
+    void PrintPassbookPage(const CHostReply& reply) override;
+    void TracePassbookPage(const CHostReply& reply) override;
+    void ReportPassbookPageLimit() override;
+    void FinishPassbookPrint() override;
+    void ShowInvalidReply(const CHostReply& reply) override;
+    void ShowHostMessage(CHostReply& reply) override;
+
+private:
+    CNativeHost& host_;
+    CNativeHost::PassbookPrint print_;
+};
+
+}  // namespace marten
