@@ -1,5 +1,6 @@
 #include "platform/loop/message_loop.h"
 
+#include "loop/held_keys.h"
 #include "platform/base/clock.h"
 
 #include <poll.h>
@@ -103,6 +104,9 @@ struct MessageLoop::State {
             queue.push_front(*m);   // outer loops end too
             return Round::Quit;
         }
+        // The held keys follow the queue: a handler reads what was held
+        // when its own key went down, not what the source holds by now.
+        input::detail::noteDelivered(*m);
         if (!filtered(*m)) dispatch(*m);
         return Round::Message;
     }
