@@ -77,6 +77,7 @@ public:
     std::vector<int> asked;
     std::set<int> swallow;
     std::vector<int> commands;
+    int selectionNotices = 0;
     std::function<void(InputDialog&)> atInit;
     std::function<void(InputDialog&)> onTick;   // each Timer the dialog hears
     std::string name, code;
@@ -98,6 +99,7 @@ protected:
         if (m.id == msg::KeyDown && m.wParam == vk::Left) shiftAtLeft.push_back(input::shiftHeld());
         return false;
     }
+    void onSelectionChange(int) override { ++selectionNotices; }
     void onTimer(std::uint32_t) override {
         if (onTick) onTick(*this);
     }

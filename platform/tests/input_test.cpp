@@ -113,15 +113,25 @@ TEST_F(InputTest, AClickPlacesTheCaretWhereItFallsInAnEdit) {
 }
 
 TEST_F(InputTest, AClickChoosesTheListItemUnderIt) {
-    for (int row = 0; row < 3; ++row) {
+    const struct {
+        std::vector<int> rows;   // clicked, in order (3 is below the last item)
+        int selection;
+        int notices;
+    } cases[] = {
+        {{0}, 0, 1}, {{1}, 1, 1}, {{2}, 2, 1}, {{2, 0}, 0, 2},
+        {{1, 1}, 1, 2},   // the item already selected is chosen again, and heard
+        {{3}, -1, 0},
+    };
+    for (const auto& c : cases) {
         InputDialog d;
-        d.atInit = [row](InputDialog& self) {
+        d.atInit = [&c](InputDialog& self) {
             const Window& list = *self.control(kItems);
             const int line = lineHeight(list.font());
-            input::click(self, {list.rect().left + 10, list.rect().top + 2 + row * line + line / 2});
+            for (int row : c.rows) input::click(self, {list.rect().left + 10, list.rect().top + 2 + row * line + line / 2});
         };
         EXPECT_EQ(run(d, "press \"OK\"\n"), kIdOk);
-        EXPECT_EQ(d.selectionAtEnd, row);
+        EXPECT_EQ(d.selectionAtEnd, c.selection) << c.rows.size();
+        EXPECT_EQ(d.selectionNotices, c.notices) << c.rows.size();
         EXPECT_EQ(d.focusAtEnd, kItems);
     }
 }

@@ -390,8 +390,9 @@ void ListBoxControl::handleMessage(const Message& m) {
         // The rows start inside the 2-pixel sunken edge, the first shown at the top.
         const int y = input::pointOf(m.lParam).y - 2;
         const int row = y < 0 ? -1 : topIndex() + y / std::max(lineHeight(font()), 1);
-        if (row < 0 || row >= static_cast<int>(items_.size()) || row == selection_) return;
-        select(row);
+        if (row < 0 || row >= static_cast<int>(items_.size())) return;
+        // A click on the item already selected is a choice too, and heard as one.
+        if (row != selection_) select(row);
         notifySelectionChange(*this);
         return;
     }
