@@ -183,6 +183,28 @@ TEST(HitTest, AClickReachesTheFirstVisibleEnabledChildUnderThePoint) {
     }
 }
 
+TEST(HeldModifiers, FollowTheModifierKeysAsTheLoopHandsThemOut) {
+    // Posted is not yet held: a handler reads what was held when its own key
+    // went down, however far the source has gone on.
+    MessageLoop& loop = messageLoop();
+    loop.post({0, msg::KeyDown, vk::Shift, kShiftDown});
+    loop.post({0, msg::SysKeyDown, vk::Menu, kAltDown});
+    loop.post({0, msg::KeyDown, vk::Control, kCtrlDown});
+    EXPECT_EQ(input::heldModifiers(), input::NoModifier);
+    loop.get();
+    EXPECT_EQ(input::heldModifiers(), input::Shift);
+    loop.dispatchPending();
+    EXPECT_EQ(input::heldModifiers(), input::Shift | input::Alt | input::Ctrl);
+    loop.post({0, msg::KeyUp, vk::Shift, 0});
+    loop.post({0, msg::SysKeyUp, vk::Menu, 0});
+    loop.post({0, msg::KeyUp, 'A', 0});   // no modifier: changes nothing
+    loop.dispatchPending();
+    EXPECT_EQ(input::heldModifiers(), input::Ctrl);
+    loop.post({0, msg::KeyUp, vk::Control, 0});
+    loop.dispatchPending();
+    EXPECT_EQ(input::heldModifiers(), input::NoModifier);
+}
+
 TEST_F(InputTest, AltWithAMnemonicPressesItsButtonOrFocusesTheControlAfterItsLabel) {
     const struct {
         const char* actions;

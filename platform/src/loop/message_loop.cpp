@@ -196,7 +196,10 @@ std::optional<Message> MessageLoop::peek(std::uint32_t first, std::uint32_t last
 Message MessageLoop::get() {
     for (;;) {
         state_->pollFds(0);
-        if (auto m = state_->peek(0, 0, true)) return *m;
+        if (auto m = state_->peek(0, 0, true)) {
+            input::detail::noteDelivered(*m);   // taken as a round takes it
+            return *m;
+        }
         state_->wait();
     }
 }
