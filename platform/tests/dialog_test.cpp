@@ -1,6 +1,7 @@
 #include "platform/ui/dialog.h"
 
 #include "platform/ui/message_box.h"
+#include "input_dialog.h"
 #include "scripted_desktop.h"
 
 #include <gtest/gtest.h>
@@ -282,6 +283,66 @@ TEST_F(DialogTest, FocusGoesBackOnlyToAWindowThatStillExists) {
     Closing d(outside);
     EXPECT_EQ(d.runModal(), kIdOk);
     EXPECT_EQ(focusWindow(), nullptr);
+}
+
+}  // namespace
+}  // namespace plat
+
+namespace plat {
+namespace {
+
+TEST_F(DialogTest, ARecreatedControlKeepsItsIdPlaceFontTabOrderAndFocus) {
+    using testing::kItems;
+    using testing::kName;
+    testing::InputDialog d;
+    struct Seen {
+        Rect rect;
+        int id = 0;
+        WindowClass cls = WindowClass::Static;
+        FontSpec font;
+        bool focused = false, enabled = true;
+        std::size_t childIndex = 0;
+    };
+    Seen name, items;
+    Rect nameBefore, itemsBefore;
+    bool unknownIsNull = false;
+    auto seen = [](Dialog& self, Window& w) {
+        const auto& kids = self.children();
+        return Seen{w.rect(), w.controlId(), w.windowClass(), w.font(), focusWindow() == &w, w.enabled(),
+                    static_cast<std::size_t>(std::find(kids.begin(), kids.end(), &w) - kids.begin())};
+    };
+    d.atInit = [&](testing::InputDialog& self) {
+        Window* old = self.control(kName);
+        old->setFont({"MS Sans Serif", 8, 700});
+        nameBefore = old->rect();
+        setFocus(old);
+        // A drop-down list in place of the edit: the template's id and place do not count.
+        name = seen(self, *self.recreateControl(kName, {WindowClass::ComboBox, 999, "", 0, 1, 1, 5, 5}));
+        self.control(kItems)->enable(false);
+        itemsBefore = self.control(kItems)->rect();
+        items = seen(self, *self.recreateControl(kItems, {WindowClass::Edit, kItems, "", style::EditUppercase, 0, 0, 0, 0}));
+        unknownIsNull = self.recreateControl(4242, ControlTemplate{}) == nullptr;
+    };
+    // The label's mnemonic reaches the control after it in the tab order.
+    script("on caption \"Input\"\n  focus 11\n  key alt+N\n  press \"OK\"\n");
+    EXPECT_EQ(d.runModal(), kIdOk);
+    EXPECT_EQ(name.id, kName);
+    EXPECT_EQ(name.cls, WindowClass::ComboBox);
+    EXPECT_EQ(name.rect, nameBefore);
+    EXPECT_EQ(name.font.weight, 700);
+    EXPECT_TRUE(name.focused);
+    EXPECT_EQ(name.childIndex, 1u) << "just after its label";
+    EXPECT_EQ(d.focusAtEnd, kName);
+    // The old edit heard that it lost the focus before it went (the new
+    // drop-down list keeps no log).
+    EXPECT_EQ(d.focusLog, (std::vector<std::string>{"gained 10", "lost 10", "gained 11", "lost 11"}));
+    EXPECT_EQ(items.cls, WindowClass::Edit);
+    EXPECT_EQ(items.rect, itemsBefore);
+    EXPECT_EQ(items.font.weight, 400) << "a control without a font of its own keeps following the dialog's";
+    EXPECT_FALSE(items.enabled);
+    EXPECT_FALSE(items.focused);
+    EXPECT_EQ(items.childIndex, 3u);
+    EXPECT_TRUE(unknownIsNull);
 }
 
 }  // namespace

@@ -621,6 +621,31 @@ TEST_F(ControlFaces, TextInAnyFaceAndSizePaintsAndASizeOfNoPointsFailsClearly) {
     }
 }
 
+TEST_F(ControlFaces, AControlsFontOfWeight700PaintsItsTextBold) {
+    // The same text in the same face and size: the bold strokes lay more ink
+    // (the ink of the control without its text, its frame, not counted).
+    StaticControl label(&top, 10, "", {0, 70, 200, 95});
+    ButtonControl button(&top, 11, "", 0, {200, 10, 300, 32});
+    EditControl edit(&top, 12, 0, {200, 40, 300, 61});
+    for (Window* w : std::initializer_list<Window*>{&label, &button, &edit}) {
+        auto dark = [&](const char* text) {
+            w->setText(text);
+            const Canvas c = face(*w);
+            int n = 0;
+            for (int y = 0; y < c.height(); ++y)
+                for (int x = 0; x < c.width(); ++x) n += c.pixel(x, y) == colors::WindowText;
+            return n;
+        };
+        auto ink = [&](int weight) {
+            w->setFont({"MS Sans Serif", 8, weight});
+            return dark("1,234.50") - dark("");
+        };
+        const int regular = ink(400), bold = ink(700);
+        EXPECT_GT(regular, 0) << windowClassName(w->windowClass());
+        EXPECT_GT(bold, regular + regular / 5) << windowClassName(w->windowClass());
+    }
+}
+
 TEST_F(ControlFaces, TheSameTextPaintsTheSamePixelsWhateverWasDrawnBefore) {
     // The faces are loaded once and kept: other faces, weights and sizes
     // drawn in between change nothing, and each of them paints differently.

@@ -1,5 +1,6 @@
 #include "platform/headless/ui_script.h"
 
+#include "platform/ui/input.h"
 #include "platform/loop/keys.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +77,66 @@ TEST(UiScript, ReadsRulesAndActions) {
     EXPECT_TRUE(rule.repeat);
     ASSERT_EQ(rule.actions.size(), 2u);
     EXPECT_EQ(rule.actions[0].keys, (std::vector<std::uint32_t>{vk::Tab, 'Q', vk::F2}));
-    EXPECT_EQ(rule.actions[0].shifted, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(rule.actions[0].modifiers, (std::vector<std::uint32_t>{input::Shift, 0, 0}));
     EXPECT_EQ(rule.actions[1].number, 1000);
     EXPECT_EQ(withoutMnemonic("&Quit"), "Quit");
+}
+
+TEST(UiScript, ModifiersGoBeforeAKeyInAnyCaseAndOrder) {
+    const struct {
+        const char* word;
+        std::uint32_t key;
+        std::uint32_t modifiers;
+        const char* written;   // as the transcript names it
+    } cases[] = {
+        {"shift+Left", vk::Left, input::Shift, "Shift+Left"},
+        {"Shift+Tab", vk::Tab, input::Shift, "Shift+Tab"},
+        {"ctrl+C", 'C', input::Ctrl, "Ctrl+C"},
+        {"ALT+x", 'X', input::Alt, "Alt+X"},
+        {"shift+ctrl+End", vk::End, input::Shift | input::Ctrl, "Ctrl+Shift+End"},
+        {"Alt+Shift+Ctrl+/", vk::OemSlash, input::Shift | input::Ctrl | input::Alt, "Ctrl+Alt+Shift+/"},
+        {"ctrl+-", vk::OemMinus, input::Ctrl, "Ctrl+-"},
+        {"Ctrl", vk::Control, 0, "Ctrl"},
+        {".", vk::OemPeriod, 0, "."},
+    };
+    for (const auto& c : cases) {
+        auto r = parseUiActions(std::string("key ") + c.word);
+        ASSERT_TRUE(r) << c.word << ": " << r.error().message;
+        ASSERT_EQ(r.value().size(), 1u);
+        EXPECT_EQ(r.value()[0].keys, (std::vector<std::uint32_t>{c.key})) << c.word;
+        EXPECT_EQ(r.value()[0].modifiers, (std::vector<std::uint32_t>{c.modifiers})) << c.word;
+        EXPECT_EQ(keyChordName(c.key, c.modifiers), c.written);
+    }
+}
+
+TEST(UiScript, ABadModifierIsAMistakeThatSaysWhatWasWrong) {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"key shft+A", "UI script line 1: unknown modifier \"shft\" in \"shft+A\" (Shift, Ctrl or Alt, joined with '+')"},
+        {"key +A", "UI script line 1: unknown modifier \"\" in \"+A\""},
+        {"key shift++A", "UI script line 1: unknown modifier \"\" in \"shift++A\""},
+        {"key A+shift", "UI script line 1: unknown modifier \"A\" in \"A+shift\""},
+        {"key shift+", "UI script line 1: no key after the modifiers in \"shift+\""},
+        {"key shift+SHIFT+A", "UI script line 1: modifier \"SHIFT\" twice in \"shift+SHIFT+A\""},
+        {"key ctrl+Hyper", "UI script line 1: unknown key \"Hyper\""},
+        {"key Control+C", "UI script line 1: unknown modifier \"Control\""},
+        {"click", "UI script line 1: click needs a control id or a quoted text"},
+        {"click OK", "UI script line 1: click needs a control id or a quoted text"},
+        {"click 1 2", "UI script line 1: unexpected \"2\" after the click action"},
+        {"click \"OK", "UI script line 1: unterminated string"},
+    };
+    for (const auto& c : cases) {
+        auto r = parseUiActions(c.line);
+        ASSERT_FALSE(r) << c.line;
+        EXPECT_EQ(r.error().message.rfind(c.message, 0), 0u) << r.error().message;
+    }
+    auto click = parseUiActions("click 1\nclick \"&OK\"");
+    ASSERT_TRUE(click) << click.error().message;
+    EXPECT_EQ(click.value()[0].kind, UiAction::Kind::Click);
+    EXPECT_EQ(click.value()[0].number, 1);
+    EXPECT_EQ(click.value()[1].text, "&OK");
 }
 
 TEST(UiScript, ActionsAloneReadAsInARuleAndAnOnLineIsAMistake) {

@@ -1,5 +1,7 @@
 #include "platform/headless/ui_script.h"
 
+#include "base/text_compare.h"
+#include "platform/ui/input.h"
 #include "platform/loop/keys.h"
 #include "platform/base/quoted_words.h"
 
@@ -78,6 +80,43 @@ Result<UiRule> parseRule(Cursor& c, int line) {
     return rule;
 }
 
+// The modifiers a key name's prefixes hold ("shift+ctrl+"), or an error.
+Result<std::uint32_t> modifiersOf(std::string_view prefixes, std::string_view word, int line) {
+    std::uint32_t held = 0;
+    while (!prefixes.empty()) {
+        const std::size_t plus = prefixes.find('+');
+        const std::string_view name = prefixes.substr(0, plus);
+        prefixes.remove_prefix(plus + 1);
+        std::uint32_t bit = 0;
+        if (detail::equalsNoCase(name, "Shift")) bit = input::Shift;
+        else if (detail::equalsNoCase(name, "Ctrl")) bit = input::Ctrl;
+        else if (detail::equalsNoCase(name, "Alt")) bit = input::Alt;
+        if (!bit)
+            return lineError(line, "unknown modifier \"" + std::string(name) + "\" in \"" + std::string(word) +
+                                       "\" (Shift, Ctrl or Alt, joined with '+')");
+        if (held & bit)
+            return lineError(line, "modifier \"" + std::string(name) + "\" twice in \"" + std::string(word) + "\"");
+        held |= bit;
+    }
+    return held;
+}
+
+// An id or a quoted text: what focus and click act on.
+Result<void> controlTarget(const std::string& verb, Cursor& c, UiAction& a, int line) {
+    std::string error;
+    c.skipBlanks();
+    if (c.pos < c.text.size() && c.text[c.pos] == '"') {
+        auto s = c.quoted(error);
+        if (!s) return lineError(line, error + " after " + verb);
+        a.text = *s;
+        return success();
+    }
+    auto n = number(c.word());
+    if (!n) return lineError(line, verb + " needs a control id or a quoted text");
+    a.number = *n;
+    return success();
+}
+
 Result<UiAction> parseAction(const std::string& verb, Cursor& c, int line) {
     UiAction a;
     a.line = line;
@@ -92,30 +131,23 @@ Result<UiAction> parseAction(const std::string& verb, Cursor& c, int line) {
     } else if (verb == "key") {
         a.kind = UiAction::Kind::Key;
         while (!c.atEnd()) {
-            std::string name = c.word();
-            bool shift = false;
-            if (name.rfind("Shift+", 0) == 0) {
-                shift = true;
-                name = name.substr(6);
-            }
+            const std::string word = c.word();
+            // The key's name follows the last '+'; what is before it are modifiers.
+            const std::size_t plus = word.rfind('+');
+            const std::string name = plus == std::string::npos ? word : word.substr(plus + 1);
+            auto held = modifiersOf(plus == std::string::npos ? std::string_view() : std::string_view(word).substr(0, plus + 1),
+                                    word, line);
+            if (!held) return held.error();
+            if (name.empty()) return lineError(line, "no key after the modifiers in \"" + word + "\"");
             auto key = vk::fromName(name);
             if (!key) return lineError(line, "unknown key \"" + name + "\"");
             a.keys.push_back(*key);
-            a.shifted.push_back(shift);
+            a.modifiers.push_back(held.value());
         }
         if (a.keys.empty()) return lineError(line, "key needs at least one key name");
-    } else if (verb == "focus") {
-        a.kind = UiAction::Kind::Focus;
-        c.skipBlanks();
-        if (c.pos < c.text.size() && c.text[c.pos] == '"') {
-            auto s = c.quoted(error);
-            if (!s) return lineError(line, error + " after focus");
-            a.text = *s;
-        } else {
-            auto n = number(c.word());
-            if (!n) return lineError(line, "focus needs a control id or a quoted text");
-            a.number = *n;
-        }
+    } else if (verb == "focus" || verb == "click") {
+        a.kind = verb == "focus" ? UiAction::Kind::Focus : UiAction::Kind::Click;
+        if (auto target = controlTarget(verb, c, a, line); !target) return target.error();
     } else if (verb == "wait") {
         a.kind = UiAction::Kind::Wait;
         auto n = number(c.word());
@@ -124,7 +156,7 @@ Result<UiAction> parseAction(const std::string& verb, Cursor& c, int line) {
     } else if (verb == "close") {
         a.kind = UiAction::Kind::Close;
     } else {
-        return lineError(line, "unknown action \"" + verb + "\" (press, key, type, focus, select, close or wait)");
+        return lineError(line, "unknown action \"" + verb + "\" (press, key, type, focus, click, select, close or wait)");
     }
     if (!c.atEnd()) return lineError(line, "unexpected \"" + c.word() + "\" after the " + verb + " action");
     return a;
@@ -187,6 +219,14 @@ Result<std::vector<UiAction>> parseUiActions(std::string_view lines) {
     });
     if (!read) return read.error();
     return actions;
+}
+
+std::string keyChordName(std::uint32_t key, std::uint32_t modifiers) {
+    std::string name;
+    if (modifiers & input::Ctrl) name += "Ctrl+";
+    if (modifiers & input::Alt) name += "Alt+";
+    if (modifiers & input::Shift) name += "Shift+";
+    return name + std::string(vk::nameOf(key));
 }
 
 std::string withoutMnemonic(std::string_view text) {

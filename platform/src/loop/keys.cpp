@@ -21,7 +21,10 @@ constexpr std::array kNames{
     KeyName{Back, "Back"},     KeyName{Tab, "Tab"},       KeyName{Enter, "Enter"},   KeyName{Shift, "Shift"},
     KeyName{Escape, "Escape"}, KeyName{Space, "Space"},   KeyName{End, "End"},       KeyName{Home, "Home"},
     KeyName{Left, "Left"},     KeyName{Up, "Up"},         KeyName{Right, "Right"},   KeyName{Down, "Down"},
-    KeyName{Insert, "Insert"}, KeyName{Delete, "Delete"},
+    KeyName{Insert, "Insert"}, KeyName{Delete, "Delete"},   KeyName{Control, "Ctrl"},  KeyName{Menu, "Alt"},
+    KeyName{OemSemicolon, ";"}, KeyName{OemPlus, "="},       KeyName{OemComma, ","},    KeyName{OemMinus, "-"},
+    KeyName{OemPeriod, "."},   KeyName{OemSlash, "/"},     KeyName{OemBackquote, "`"}, KeyName{OemOpenBracket, "["},
+    KeyName{OemBackslash, "\\"}, KeyName{OemCloseBracket, "]"}, KeyName{OemQuote, "'"},
 };
 
 

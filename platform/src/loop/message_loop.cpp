@@ -1,5 +1,6 @@
 #include "platform/loop/message_loop.h"
 
+#include "loop/held_keys.h"
 #include "platform/base/clock.h"
 
 #include <poll.h>
@@ -109,6 +110,9 @@ struct MessageLoop::State {
             queue.push_front(*m);   // outer loops end too
             return Round::Quit;
         }
+        // The held keys follow the queue: a handler reads what was held
+        // when its own key went down, not what the source holds by now.
+        input::detail::noteDelivered(*m);
         if (!filtered(*m)) dispatch(*m);
         return Round::Message;
     }
@@ -198,7 +202,10 @@ std::optional<Message> MessageLoop::peek(std::uint32_t first, std::uint32_t last
 Message MessageLoop::get() {
     for (;;) {
         own().pollFds(0);
-        if (auto m = own().peek(0, 0, true)) return *m;
+        if (auto m = own().peek(0, 0, true)) {
+            input::detail::noteDelivered(*m);   // taken as a round takes it
+            return *m;
+        }
         own().wait();
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/loop/keys.h"
 #include "platform/ui/picture_control.h"
 
+#include <algorithm>
 #include <cctype>
 #include <stdexcept>
 #include <string>
@@ -40,6 +41,15 @@ std::unique_ptr<Window> makeStandardControl(Window& parent, const ControlTemplat
     }
 }
 
+std::unique_ptr<Window> Dialog::makeControl(const ControlTemplate& c, const Rect& r) {
+    std::unique_ptr<Window> w = template_.factory ? template_.factory(*this, c, r) : nullptr;
+    if (!w && !c.className.empty())
+        throw std::invalid_argument("dialog \"" + template_.caption + "\": no factory makes the control class \"" +
+                                    c.className + "\" (id " + std::to_string(c.id) + ")");
+    if (!w) w = makeStandardControl(*this, c, r);
+    return w;
+}
+
 void Dialog::createControls() {
     controls_.clear();
     // Made aside, so that a control nobody can make leaves the dialog without
@@ -47,11 +57,7 @@ void Dialog::createControls() {
     std::vector<std::unique_ptr<Window>> made;
     for (const ControlTemplate& c : template_.controls) {
         Rect r{pixelsX(c.x), pixelsY(c.y), pixelsX(c.x + c.cx), pixelsY(c.y + c.cy)};
-        std::unique_ptr<Window> w = template_.factory ? template_.factory(*this, c, r) : nullptr;
-        if (!w && !c.className.empty())
-            throw std::invalid_argument("dialog \"" + template_.caption + "\": no factory makes the control class \"" +
-                                        c.className + "\" (id " + std::to_string(c.id) + ")");
-        if (!w) w = makeStandardControl(*this, c, r);
+        std::unique_ptr<Window> w = makeControl(c, r);
         w->show(c.visible);
         made.push_back(std::move(w));
     }
@@ -97,19 +103,32 @@ bool Dialog::filterMessage(const Message& m) {
         if (auto* d = dynamic_cast<Dialog*>(target->topLevel()); d && d != this && d->running_) return false;
     if (preTranslate(m) || dialogKeys(m)) return true;
     messageLoop().dispatch(m);
-    translateKey(m);
+    // A key nobody took types its character, as the Windows loop translates it.
+    input::translate(m);
     return true;
 }
 
-void Dialog::translateKey(const Message& m) {
-    // A character key also types its character, as the loop's translation does.
-    if (m.id != msg::KeyDown) return;
-    char c = 0;
-    if (m.wParam >= 'A' && m.wParam <= 'Z')
-        c = static_cast<char>((m.lParam & kShiftDown) ? m.wParam : std::tolower(static_cast<int>(m.wParam)));
-    else if ((m.wParam >= '0' && m.wParam <= '9') || m.wParam == vk::Space)
-        c = static_cast<char>(m.wParam);
-    if (c) messageLoop().post({m.window, msg::Char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0});
+Window* Dialog::recreateControl(int id, const ControlTemplate& entry) {
+    auto at = std::find_if(controls_.begin(), controls_.end(), [&](const auto& c) { return c->controlId() == id; });
+    if (at == controls_.end()) return nullptr;
+    Window& old = **at;
+    ControlTemplate e = entry;
+    e.id = id;
+    std::unique_ptr<Window> made = makeControl(e, old.rect());
+    // Its own font only when the old one had a font of its own: one that
+    // followed the dialog's goes on following it.
+    const FontSpec oldFont = old.font(), inherited = font();
+    if (oldFont.face != inherited.face || oldFont.points != inherited.points || oldFont.weight != inherited.weight)
+        made->setFont(oldFont);
+    made->show(old.visible());
+    made->enable(old.enabled());
+    placeBefore(*made, old);
+    const bool hadFocus = focusWindow() == &old;
+    if (hadFocus) setFocus(nullptr);   // the old one hears that it lost the focus, while it is still there
+    Window* now = made.get();
+    *at = std::move(made);
+    if (hadFocus) setFocus(now);
+    return now;
 }
 
 void Dialog::endDialog(int code) {
@@ -148,7 +167,49 @@ void Dialog::moveFocus(bool backwards) {
     setFocus(order[at]);
 }
 
+namespace {
+
+// The letter after a single '&' ("&OK" has O), in upper case; 0 for none.
+char mnemonicOf(const Window& w) {
+    if (w.windowClass() == WindowClass::Static && (w.styleBits() & style::StaticNoPrefix)) return 0;
+    const std::string& t = w.text();
+    for (std::size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i] != '&') continue;
+        if (t[i + 1] != '&') return static_cast<char>(std::toupper(static_cast<unsigned char>(t[i + 1])));
+        ++i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool Dialog::mnemonicKey(const Message& m) {
+    const auto key = static_cast<std::uint32_t>(m.wParam);
+    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) return false;
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        Window& c = *controls_[i];
+        if (!c.visible() || !c.enabled() || mnemonicOf(c) != static_cast<char>(key)) continue;
+        if (c.windowClass() == WindowClass::Button) {
+            input::pressButton(c);
+            return true;
+        }
+        if (c.windowClass() != WindowClass::Static) continue;
+        // A label names the control after it, as Windows reads a dialog.
+        for (std::size_t j = i + 1; j < controls_.size(); ++j)
+            if (controls_[j]->takesFocus() && controls_[j]->visible() && controls_[j]->enabled()) {
+                input::focus(*controls_[j]);
+                return true;
+            }
+    }
+    beep();   // no control has the letter: a person hears so
+    return true;
+}
+
 bool Dialog::dialogKeys(const Message& m) {
+    if (m.id == msg::SysKeyDown) {
+        Window* target = Window::fromHandle(m.window);
+        return target && target->topLevel() == this && mnemonicKey(m);
+    }
     if (m.id != msg::KeyDown) return false;
     Window* target = Window::fromHandle(m.window);
     if (!target || target->topLevel() != this) return false;

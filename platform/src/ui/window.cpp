@@ -1,10 +1,13 @@
 #include "platform/ui/window.h"
 
+#include "platform/ui/input.h"
+#include "platform/loop/keys.h"
 #include "platform/paint/canvas.h"
 #include "platform/ui/desktop.h"
-#include "platform/loop/keys.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdlib>
 #include <string.h>
 #include <unordered_map>
 
@@ -109,6 +112,25 @@ Window* Window::child(int controlId) const {
     return nullptr;
 }
 
+Window* Window::childAt(Point point) const {
+    for (Window* c : children_)
+        if (c->visible_ && c->enabled_ && c->rect_.contains(point)) return c;
+    return nullptr;
+}
+
+bool Window::clickSwallowed() const {
+    if (!parent_) return false;
+    const auto id = static_cast<std::uintptr_t>(static_cast<std::uint16_t>(controlId_));
+    return parent_->query({parent_->handle_, msg::ClickQuery, id, 0}) != 0;
+}
+
+void Window::placeBefore(Window& child, const Window& sibling) {
+    if (child.parent_ != this || sibling.parent_ != this || &child == &sibling) return;
+    std::erase(children_, &child);
+    children_.insert(std::find(children_.begin(), children_.end(), &sibling), &child);
+    changed();
+}
+
 void Window::handleMessage(const Message&) {}
 
 Window* Window::fromHandle(WindowHandle handle) {
@@ -143,6 +165,9 @@ void setFocus(Window* window) {
     if (window == focused) return;
     Window* before = focused;
     focused = window;
+    // By handle: a window may go while the other handles its notice.
+    const WindowHandle lost = before ? before->handle() : 0;
+    const WindowHandle gained = window ? window->handle() : 0;
     // The focus shows (a frame, a caret, a highlight): both windows look different now.
     for (Window* w : {before, window})
         if (w && w->visible()) {
@@ -150,6 +175,10 @@ void setFocus(Window* window) {
             if (isTopLevelClass(top->windowClass()) && top->visible())
                 desktop().windowChanged(*top);
         }
+    // Sent, as Windows sends them: first to the one losing it, then to the
+    // one gaining it, unless the first moved the focus on again.
+    if (lost) messageLoop().dispatch({lost, msg::KillFocus, gained, 0});
+    if (gained && focused && focused->handle() == gained) messageLoop().dispatch({gained, msg::SetFocus, lost, 0});
 }
 Window* focusWindow() { return focused; }
 
@@ -164,6 +193,19 @@ void ButtonControl::press() {
 
 void ButtonControl::handleMessage(const Message& m) {
     if (m.id == msg::KeyDown && m.wParam == vk::Space) press();
+    if (m.id == msg::LButtonDown) {
+        pressedByMouse_ = false;
+        if (clickSwallowed()) return;
+        pressedByMouse_ = true;
+        setFocus(this);
+    }
+    if (m.id == msg::LButtonUp) {
+        // Released elsewhere, the press is taken back, as a person expects.
+        const bool inside = Rect{0, 0, rect().width(), rect().height()}.contains(input::pointOf(m.lParam));
+        const bool pressed = pressedByMouse_ && inside;
+        pressedByMouse_ = false;
+        if (pressed) press();
+    }
 }
 
 // --- Edit boxes ----------------------------------------------------------------
@@ -187,12 +229,61 @@ void EditControl::typeChar(char c) {
     setText(std::move(t));
 }
 
+std::size_t EditControl::positionAt(Point point) const {
+    // Where the text is painted: inside the 2-pixel edge, one pixel in, the
+    // line scrolled as it is shown with the caret where it is now.
+    const FontSpec face = font();
+    const std::string shown = shownText();
+    const std::string_view all(shown);
+    if (styleBits() & style::EditMultiline) return shown.size();
+    const int room = std::max(rect().width() - 6, 1);
+    const std::size_t caretAt = std::min(caret(), shown.size());
+    std::size_t first = 0;
+    while (first < caretAt && textExtent(face, all.substr(first, caretAt - first)).cx > room) ++first;
+    const int x = point.x - 3;
+    std::size_t best = first;
+    for (std::size_t at = first; at <= shown.size(); ++at) {
+        const int w = textExtent(face, all.substr(first, at - first)).cx;
+        const int bestW = textExtent(face, all.substr(first, best - first)).cx;
+        if (std::abs(w - x) < std::abs(bestW - x)) best = at;
+        if (w > x) break;
+    }
+    return best;
+}
+
 std::string EditControl::shownText() const {
     if (styleBits() & style::EditPassword) return std::string(text().size(), '*');
     return text();
 }
 
 void EditControl::handleMessage(const Message& m) {
+    switch (m.id) {
+    case msg::Cut: return cut();
+    case msg::Copy: return copy();
+    case msg::Paste: return paste();
+    case msg::LButtonDown: {
+        if (clickSwallowed()) return;
+        const std::size_t at = positionAt(input::pointOf(m.lParam));
+        setFocus(this);
+        setSelection(at, at);
+        changed();   // the caret moved even when the focus did not
+        return;
+    }
+    default: break;
+    }
+    if (m.id == msg::KeyDown) {
+        // The clipboard's keys, as the Windows edit control has them.
+        const input::Modifiers held = input::heldModifiers();
+        const bool ctrl = held & input::Ctrl, shift = held & input::Shift;
+        std::uint32_t clip = 0;
+        if (ctrl && m.wParam == 'X') clip = msg::Cut;
+        if (ctrl && m.wParam == 'C') clip = msg::Copy;
+        if (ctrl && m.wParam == 'V') clip = msg::Paste;
+        if (shift && !ctrl && m.wParam == vk::Delete) clip = msg::Cut;
+        if (ctrl && !shift && m.wParam == vk::Insert) clip = msg::Copy;
+        if (shift && !ctrl && m.wParam == vk::Insert) clip = msg::Paste;
+        if (clip) return messageLoop().dispatch({handle(), clip, 0, 0});
+    }
     if (m.id == msg::Char) {
         char c = static_cast<char>(m.wParam);
         if (static_cast<unsigned char>(c) >= 0x20) typeChar(c);
@@ -242,6 +333,7 @@ void ComboBoxControl::select(int index) {
 }
 
 void ComboBoxControl::handleMessage(const Message& m) {
+    if (m.id == msg::LButtonDown && !clickSwallowed()) setFocus(this);
     if (m.id != msg::KeyDown) return;
     const int before = selection_;
     if (m.wParam == vk::Down && selection_ + 1 < static_cast<int>(items_.size())) select(selection_ + 1);
@@ -292,6 +384,18 @@ void ListBoxControl::select(int index) {
 }
 
 void ListBoxControl::handleMessage(const Message& m) {
+    if (m.id == msg::LButtonDown) {
+        if (clickSwallowed()) return;
+        setFocus(this);
+        // The rows start inside the 2-pixel sunken edge, the first shown at the top.
+        const int y = input::pointOf(m.lParam).y - 2;
+        const int row = y < 0 ? -1 : topIndex() + y / std::max(lineHeight(font()), 1);
+        if (row < 0 || row >= static_cast<int>(items_.size())) return;
+        // A click on the item already selected is a choice too, and heard as one.
+        if (row != selection_) select(row);
+        notifySelectionChange(*this);
+        return;
+    }
     if (m.id != msg::KeyDown || items_.empty()) return;
     const int last = static_cast<int>(items_.size()) - 1;
     int to = selection_;

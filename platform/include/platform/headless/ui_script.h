@@ -15,11 +15,18 @@
 // (otherwise once per window). The actions follow, one per line:
 //
 //     press "Text"      press the button with that text ('&' ignored)
-//     key K [K ...]     key-downs by name: Enter Escape Tab Back Delete Insert
-//                       Left Right Up Down Home End Space F1-F24, letters,
-//                       digits; "Shift+Tab" holds Shift
+//     key K [K ...]     keys pressed and released, by name: Enter Escape Tab
+//                       Back Delete Insert Left Right Up Down Home End Space
+//                       Shift Ctrl Alt F1-F24, letters, digits and the US
+//                       punctuation keys ; = , - . / ` [ \ ] ' (a key types
+//                       what it types on a US keyboard); modifiers held go
+//                       before the name, joined with '+', in any case and
+//                       order: shift+Left, Ctrl+C, alt+O, ctrl+shift+End
 //     type "text"       type characters into the focused control
 //     focus N | "Text"  move the focus to control id N, or the one showing Text
+//     click N | "Text"  click the middle of control id N, or of the one
+//                       showing Text (a button is pressed, an edit or a
+//                       list takes the focus, a list's item is chosen)
 //     select "Item"     choose the item in the list (list box or drop-down) that has it
 //     close             close the window by its frame's close box
 //     wait MS           let MS milliseconds pass before the next action
@@ -39,12 +46,12 @@
 namespace plat {
 
 struct UiAction {
-    enum class Kind { Press, Key, Type, Focus, Wait, Select, Close };
+    enum class Kind { Press, Key, Type, Focus, Wait, Select, Close, Click };
     Kind kind = Kind::Press;
-    std::string text;                  // press, type, focus by text, select
-    std::vector<std::uint32_t> keys;   // key: codes
-    std::vector<bool> shifted;         // key: Shift held, per key
-    int number = 0;                    // focus by id, wait in ms
+    std::string text;                       // press, type, focus or click by text, select
+    std::vector<std::uint32_t> keys;        // key: codes
+    std::vector<std::uint32_t> modifiers;   // key: the input::Modifier bits held, per key
+    int number = 0;                         // focus or click by id, wait in ms
     int line = 0;                      // where it was written
 };
 
@@ -67,5 +74,9 @@ Result<std::vector<UiAction>> parseUiActions(std::string_view lines);
 
 // The button text without its mnemonic marks: "&Quit" reads "Quit".
 std::string withoutMnemonic(std::string_view text);
+
+// A key with its modifiers as scripts and transcripts write it:
+// "Ctrl+Alt+Shift+Left", the modifiers in that order.
+std::string keyChordName(std::uint32_t key, std::uint32_t modifiers);
 
 }  // namespace plat

@@ -37,20 +37,30 @@ struct Message {
 // Message identifiers, with the values Windows programmers know.
 namespace msg {
 inline constexpr std::uint32_t Null = 0x0000;
+inline constexpr std::uint32_t SetFocus = 0x0007;    // sent; wParam: the window that lost the focus (0: none)
+inline constexpr std::uint32_t KillFocus = 0x0008;   // sent; wParam: the window that gets the focus (0: none)
 inline constexpr std::uint32_t Close = 0x0010;
 inline constexpr std::uint32_t Quit = 0x0012;
 inline constexpr std::uint32_t KeyDown = 0x0100;
 inline constexpr std::uint32_t KeyUp = 0x0101;
 inline constexpr std::uint32_t Char = 0x0102;
+inline constexpr std::uint32_t SysKeyDown = 0x0104;   // a key with Alt held (and Alt itself)
+inline constexpr std::uint32_t SysKeyUp = 0x0105;
 inline constexpr std::uint32_t Command = 0x0111;     // wParam: control id; lParam: the control's handle
 inline constexpr std::uint32_t Timer = 0x0113;       // wParam: timer id
 inline constexpr std::uint32_t MouseFirst = 0x0200;
 inline constexpr std::uint32_t MouseMove = 0x0200;
 inline constexpr std::uint32_t LButtonDown = 0x0201;
 inline constexpr std::uint32_t LButtonUp = 0x0202;
-inline constexpr std::uint32_t MouseLast = 0x0209;
+inline constexpr std::uint32_t MouseLast = 0x0209;   // lParam: x | y << 16 in the window's client coordinates
+inline constexpr std::uint32_t Cut = 0x0300;          // an edit's selection to the clipboard, and out of the text
+inline constexpr std::uint32_t Copy = 0x0301;
+inline constexpr std::uint32_t Paste = 0x0302;        // the clipboard's text in place of the selection
 inline constexpr std::uint32_t User = 0x0400;
 inline constexpr std::uint32_t Socket = User + 0x100;   // wParam: descriptor; lParam: event | error << 16
+// Asked of a control's parent (Window::query) before the control acts on a
+// left press; wParam: the control's id. A nonzero answer swallows the click.
+inline constexpr std::uint32_t ClickQuery = User + 0x213;
 }  // namespace msg
 
 // A descriptor event the loop watches for.

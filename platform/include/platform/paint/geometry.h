@@ -1,8 +1,13 @@
-// Rectangles in pixels, shared by the window model and the canvas, so that
+// Rectangles and points in pixels, shared by the window model and the canvas, so that
 // painting needs no window to say where it paints.
 #pragma once
 
 namespace plat {
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
 
 // Left and top inside, right and bottom just outside.
 struct Rect {
@@ -10,6 +15,7 @@ struct Rect {
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     bool operator==(const Rect&) const = default;
+    bool contains(Point p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
 };
 
 }  // namespace plat

@@ -13,10 +13,13 @@
 // round, its own or one nested in a handler, gives each message for the
 // dialog's windows, or for no running dialog's, first to preTranslate() (as
 // the class library's pre-translate hook does), then to the dialog keys
-// (Enter presses the default button, Escape is Cancel, Tab moves the focus),
-// then to its window.
+// (Enter presses the default button, Escape is Cancel, Tab moves the focus,
+// Alt with a mnemonic letter presses the button that has it or moves the
+// focus to the control after the label that has it), then to its window; a
+// key-down nobody took then types its character (input.h).
 #pragma once
 
+#include "platform/ui/input.h"
 #include "platform/paint/font_metrics.h"
 #include "platform/ui/window.h"
 
@@ -74,6 +77,15 @@ public:
     int endCode() const { return code_; }
 
     Window* control(int id) const { return child(id); }
+    // Replaces control `id` by one made from `entry` as the template's
+    // controls are (its class, style, text and className count; its id and
+    // place are the old control's): at the same place, in the same font, as
+    // visible and enabled as the old one, at its place in the tab order, and
+    // focused when the old one was. Answers the new control, nullptr (and
+    // nothing changes) when no control has the id; throws
+    // std::invalid_argument, the old control kept, for a className no
+    // factory makes.
+    Window* recreateControl(int id, const ControlTemplate& entry);
     template <class T>
     T* controlAs(int id) const { return dynamic_cast<T*>(child(id)); }
 
@@ -102,7 +114,8 @@ protected:
 private:
     bool filterMessage(const Message& m);
     bool dialogKeys(const Message& m);
-    void translateKey(const Message& m);
+    bool mnemonicKey(const Message& m);
+    std::unique_ptr<Window> makeControl(const ControlTemplate& entry, const Rect& rect);
     void moveFocus(bool backwards);
     void createControls();
 
@@ -112,8 +125,5 @@ private:
     bool ended_ = false;
     int code_ = 0;
 };
-
-// The modifier bit the desktop sets in a KeyDown's lParam for Shift.
-inline constexpr std::intptr_t kShiftDown = 0x01000000;
 
 }  // namespace plat

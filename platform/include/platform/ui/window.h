@@ -6,6 +6,13 @@
 // the desktop shows; a change to one of them or to its controls is reported
 // to the desktop so that it can record it and act on it.
 //
+// Input reaches windows by the input path (platform/ui/input.h): keys and
+// characters the focused control, a click the control under the point
+// (childAt). Every change of the focus, whatever moved it, is sent to the
+// control losing it (KillFocus) and then to the one gaining it (SetFocus).
+// A control asks its parent (query() with ClickQuery) before it acts on a
+// left press; a nonzero answer swallows the click.
+//
 // Rules: user-interface thread only. A window is owned by whoever created it
 // (a dialog owns its controls) and unregisters itself when destroyed.
 #pragma once
@@ -81,9 +88,16 @@ public:
 
     const std::vector<Window*>& children() const { return children_; }
     Window* child(int controlId) const;
+    // The child a click at `point` (in this window's client coordinates)
+    // reaches: the first in child order whose rectangle holds the point,
+    // hidden and disabled ones passed over; nullptr when none does.
+    Window* childAt(Point point) const;
 
     // Keys and characters reach the window that has the focus.
     virtual void handleMessage(const Message& m);
+    // A message sent for an answer (as Windows' SendMessage returns one):
+    // 0 unless the window answers it.
+    virtual std::intptr_t query(const Message&) { return 0; }
     virtual bool takesFocus() const { return false; }
 
     static Window* fromHandle(WindowHandle handle);
@@ -107,6 +121,11 @@ protected:
     void changed();
     // The font setFont() gave this window, if any.
     const std::optional<FontSpec>& ownFont() const { return font_; }
+    // Asks the parent whether it swallows a left press on this control.
+    bool clickSwallowed() const;
+    // Puts a child of this window just before `sibling` in child order (and
+    // so in the order a click, a paint and the tab order see them).
+    void placeBefore(Window& child, const Window& sibling);
 
 private:
     WindowHandle handle_;
@@ -139,9 +158,13 @@ public:
         : Window(WindowClass::Button, parent, id, std::move(text), styleBits, rect) {}
     // What a click does: the parent hears a Command with the button's id.
     void press();
+    // Space presses it; a left press and its release inside it do too.
     void handleMessage(const Message& m) override;
     bool takesFocus() const override { return true; }
     void paint(Canvas& canvas) const override;
+
+private:
+    bool pressedByMouse_ = false;
 };
 
 class EditControl : public Window {
@@ -159,12 +182,27 @@ public:
     // Types one character at the caret, replacing the selection; refused
     // (with a beep) when read-only or at the limit.
     void typeChar(char c);
+    // The clipboard (clipboard.h) and the selection: copy puts it there,
+    // cut also takes it out of the text, paste puts the clipboard's text in
+    // its place (one line only unless multi-line, cut at the limit). A
+    // read-only or disabled edit only copies; a password edit never copies
+    // or cuts. Ctrl+X, Ctrl+C and Ctrl+V, Shift+Delete, Ctrl+Insert and
+    // Shift+Insert send the Cut, Copy and Paste messages that do them.
+    void cut();
+    void copy() const;
+    void paste();
     std::string shownText() const override;
     void handleMessage(const Message& m) override;
     bool takesFocus() const override { return true; }
     void paint(Canvas& canvas) const override;
 
 private:
+    bool writable() const;
+    std::string selectedText() const;
+    void replaceSelection(std::string_view with);
+    // The caret position nearest to a point in the edit's client area.
+    std::size_t positionAt(Point point) const;
+
     std::size_t limit_ = 30000;
     std::size_t selStart_ = 0;
     std::size_t selEnd_ = 0;
