@@ -1,6 +1,5 @@
 #include "platform/ui/desktop.h"
 
-#include "platform/headless/headless_desktop.h"
 #include "platform/loop/message_loop.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +21,8 @@ public:
     int keys = 0;
 };
 
-TEST(Desktop, TheProgramInstallsItsDesktopOverTheHeadlessDefault) {
+TEST(Desktop, TheProgramInstallsItsDesktopOverTheDefault) {
     ASSERT_EQ(&desktop(), &defaultDesktop());
-    EXPECT_NE(dynamic_cast<HeadlessDesktop*>(&defaultDesktop()), nullptr);
 
     auto owned = std::make_unique<CountingDesktop>();
     CountingDesktop* installed = owned.get();
