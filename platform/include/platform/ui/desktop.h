@@ -17,6 +17,8 @@
 // up.
 #pragma once
 
+#include "platform/paint/geometry.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,7 +59,15 @@ public:
     // A line for whoever reads what was shown: what the application wants
     // on record beside its windows (a stand-in for a window not built yet).
     virtual void note(std::string_view) {}
+    // The screen the windows stand on, in pixels (window_placement.h). A
+    // display without a screen answers kHeadlessScreen.
+    virtual Rect screen() const;
 };
+
+// The screen of a display that has none: 800 x 600, the smallest the
+// dialogs were laid out for, so that a dialog placed on it stands where it
+// would on a teller's workstation.
+inline constexpr Rect kHeadlessScreen{0, 0, 800, 600};
 
 // The handle on which a desktop sets its own timers.
 inline constexpr std::uint32_t kDesktopWindow = 1;
