@@ -75,8 +75,8 @@ void chooseItem(Window& list, const std::string& item) {
 
 }  // namespace
 
-UiScriptRunner::UiScriptRunner(std::vector<UiRule> rules_, DesktopObservers& announce_)
-    : rules(std::move(rules_)), announce(announce_) {}
+UiScriptRunner::UiScriptRunner(std::vector<UiRule> scriptRules, DesktopObservers& observers)
+    : rules(std::move(scriptRules)), announce(observers) {}
 
 void UiScriptRunner::windowOpened(Window& window) {
     std::erase(openOrder, window.handle());

@@ -79,6 +79,10 @@ public:
         std::uint64_t id_ = 0;
     };
 
+    DesktopObservers() = default;
+    DesktopObservers(const DesktopObservers&) = delete;   // a copy would share the list
+    DesktopObservers& operator=(const DesktopObservers&) = delete;
+
     [[nodiscard]] Subscription add(DesktopObserver& observer);
 
     // Calls tell(observer) on each observer, in order.
