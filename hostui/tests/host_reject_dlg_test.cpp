@@ -166,7 +166,9 @@ struct Camera : plat::HeadlessDesktop {
     Camera() : HeadlessDesktop({}, nullptr) {}
     void windowOpened(plat::Window& w) override {
         if (auto r = render(w)) shown.picture = std::move(r.value());
-        shown.client = w.rect();
+        // Its client area in its own coordinates: where it stands on the
+        // screen is the desktop's placing.
+        shown.client = {0, 0, w.rect().width(), w.rect().height()};
         for (plat::Window* c : w.children()) {
             shown.rects[c->controlId()] = c->rect();
             if (c->windowClass() == plat::WindowClass::Button)

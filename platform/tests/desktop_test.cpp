@@ -1,7 +1,7 @@
 #include "platform/ui/desktop.h"
 
-#include "platform/headless/headless_desktop.h"
 #include "platform/loop/message_loop.h"
+#include "platform/ui/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -22,9 +22,8 @@ public:
     int keys = 0;
 };
 
-TEST(Desktop, TheProgramInstallsItsDesktopOverTheHeadlessDefault) {
+TEST(Desktop, TheProgramInstallsItsDesktopOverTheDefault) {
     ASSERT_EQ(&desktop(), &defaultDesktop());
-    EXPECT_NE(dynamic_cast<HeadlessDesktop*>(&defaultDesktop()), nullptr);
 
     auto owned = std::make_unique<CountingDesktop>();
     CountingDesktop* installed = owned.get();
@@ -45,6 +44,27 @@ TEST(Desktop, TheProgramInstallsItsDesktopOverTheHeadlessDefault) {
     std::unique_ptr<Desktop> back = installDesktop(nullptr);
     EXPECT_EQ(back.get(), installed);
     EXPECT_EQ(&desktop(), &defaultDesktop());
+}
+
+// Before a program installs a desktop, a message box is still told on
+// standard error and answered with its default button.
+TEST(Desktop, TheDefaultTellsEachMessageBoxAndAnswersItWithItsDefaultButton) {
+    ASSERT_EQ(&desktop(), &defaultDesktop());
+    struct Case {
+        MessageButtons buttons;
+        int defaultButton;
+        MessageResult answer;
+    };
+    for (const Case& c : {Case{MessageButtons::Ok, 0, MessageResult::Ok},
+                          Case{MessageButtons::OkCancel, 1, MessageResult::Cancel},
+                          Case{MessageButtons::YesNo, 1, MessageResult::No},
+                          Case{MessageButtons::AbortRetryIgnore, 2, MessageResult::Ignore}}) {
+        ::testing::internal::CaptureStderr();
+        const MessageResult answer = messageBox({"Fee due", "Fee", MessageIcon::None, c.buttons, c.defaultButton});
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(answer, c.answer) << c.defaultButton;
+        EXPECT_EQ(said, "Fee: Fee due\n");
+    }
 }
 
 }  // namespace

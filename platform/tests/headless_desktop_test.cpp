@@ -1,5 +1,7 @@
 #include "platform/headless/headless_desktop.h"
 
+#include "platform/loop/keys.h"
+#include "platform/ui/menu.h"
 #include "platform/ui/message_box.h"
 #include "scripted_desktop.h"
 
@@ -158,6 +160,70 @@ TEST_F(HeadlessDesktopTest, ActionsForAWindowUnderAModalOneWaitUntilItCloses) {
     EXPECT_EQ(d.name, "AB") << "the letters went to the box over the dialog";
     const std::string t = transcriptText();
     EXPECT_LT(t.find("\"event\":\"close\",\"window\""), t.find("\"action\":\"type\"")) << t;
+}
+
+// The transcript with each window's handle as W.
+std::string withHandlesAsW(const std::string& text) {
+    std::string out;
+    for (std::size_t at = 0;;) {
+        std::size_t found = text.find("\"window\":", at);
+        if (found == std::string::npos) return out + text.substr(at);
+        found += 9;
+        out += text.substr(at, found - at) + "W";
+        at = text.find_first_not_of("0123456789", found);
+    }
+}
+
+// Readers of the transcript (tests, tellerctl --transcript users) take its
+// lines as they are, byte for byte: a whole session, pinned.
+TEST_F(HeadlessDesktopTest, TheTranscriptOfASessionIsLineForLineAsReadersKnowIt) {
+    script(R"(on caption "Enter Data"
+  type "ab"
+  wait 5
+  key Tab
+  type "pw"
+  press "OK"
+on caption "Fee"
+  key Enter
+)");
+    desktop().note("start");
+    EntryDialog d;
+    EXPECT_EQ(d.runModal(), kIdOk);
+    messageBox({"Fee due", "Fee", MessageIcon::None, MessageButtons::OkCancel, 0});
+    postKeyToMainWindow(vk::Escape);
+    beep();
+    Menu menu;
+    menu.appendCommand(1441, "Activate &On-Line");
+    menu.checkItem(1441, true);
+    auto entry = [](const char* name, const char* password) {
+        return std::string(R"("class":"dialog","caption":"Enter Data","controls":[)"
+                           R"({"id":100,"class":"static","text":"Name:","visible":true,"enabled":true},)"
+                           R"({"id":1000,"class":"edit","text":")") +
+               name + R"(","visible":true,"enabled":true},{"id":1001,"class":"edit","text":")" + password +
+               R"(","visible":true,"enabled":true},)"
+               R"({"id":1,"class":"button","text":"OK","visible":true,"enabled":true},)"
+               R"({"id":2,"class":"button","text":"Cancel","visible":true,"enabled":true}]})";
+    };
+    const std::string expected =
+        R"({"t":0,"event":"note","text":"start"})" "\n"
+        R"({"t":0,"event":"open","window":W,)" + entry("", "") + "\n" +
+        R"({"t":0,"event":"action","window":W,"action":"type","target":"ab"})" "\n"
+        R"({"t":0,"event":"change","window":W,)" + entry("A", "") + "\n" +
+        R"({"t":0,"event":"change","window":W,)" + entry("AB", "") + "\n" +
+        R"({"t":5,"event":"action","window":W,"action":"key","target":"Tab"})" "\n"
+        R"({"t":5,"event":"action","window":W,"action":"type","target":"**"})" "\n"
+        R"({"t":5,"event":"change","window":W,)" + entry("AB", "*") + "\n" +
+        R"({"t":5,"event":"change","window":W,)" + entry("AB", "**") + "\n" +
+        R"({"t":5,"event":"action","window":W,"action":"press","target":"OK"})" "\n"
+        R"({"t":5,"event":"close","window":W,"caption":"Enter Data","result":1})" "\n"
+        R"({"t":5,"event":"open","window":W,"class":"messagebox","caption":"Fee","text":"Fee due","icon":"none",)"
+        R"("buttons":["OK","Cancel"]})" "\n"
+        R"({"t":5,"event":"action","window":W,"action":"key","target":"Enter"})" "\n"
+        R"({"t":5,"event":"close","window":W,"caption":"Fee","answer":"OK"})" "\n"
+        R"({"t":5,"event":"key-to-main-window","key":"Escape"})" "\n"
+        R"({"t":5,"event":"beep"})" "\n"
+        R"({"t":5,"event":"menu-item","item":1441,"text":"Activate &On-Line","checked":true})" "\n";
+    EXPECT_EQ(withHandlesAsW(transcriptText()), expected);
 }
 
 }  // namespace

@@ -204,14 +204,14 @@ int main(int argc, char** argv) {
 
     auto resources = plat::openDesktopResources(options.desktopSettings(plat::desktopSettingsFromEnvironment()));
     if (!resources) return usageError(resources.error().message);
-    tellerctl::WindowWatch watch(resources.value().rules, resources.value().transcript.get(), stderr, isatty(2) != 0,
-                                options.verbose);
-    auto madeDesktop = plat::makeHeadlessDesktop(resources.value(), true, watch.stream());
+    auto madeDesktop = plat::makeHeadlessDesktop(resources.value(), true);
     if (!madeDesktop) {
         std::fprintf(stderr, "tellerctl: %s\n", madeDesktop.error().message.c_str());
         return 2;
     }
     plat::HeadlessDesktop& desktop = *madeDesktop.value();
+    tellerctl::WindowWatch watch(desktop.runner(), stderr, isatty(2) != 0, options.verbose);
+    const plat::DesktopObservers::Subscription watching = desktop.observers().add(watch);
     plat::setDesktop(&desktop);
     struct DesktopGuard {
         ~DesktopGuard() { plat::setDesktop(nullptr); }

@@ -1,9 +1,9 @@
 #include "window_watch.h"
 
-#include "json_reader.h"
-
+#include "platform/automation/auto_string.h"
 #include "platform/base/clock.h"
 #include "platform/loop/message_loop.h"
+#include "platform/ui/window.h"
 
 #include <unistd.h>
 
@@ -39,10 +39,6 @@ const char* noRuleText(bool hasRules) {
     return hasRules ? "no rule of the UI script answers it" : "no rule answers it (no --ui given)";
 }
 
-bool contains(const std::string& haystack, const std::string& needle) {
-    return haystack.find(needle) != std::string::npos;
-}
-
 // Blanks and line breaks run together into one space.
 std::string oneLine(std::string_view text) {
     std::string out;
@@ -58,36 +54,19 @@ std::string oneLine(std::string_view text) {
     return out;
 }
 
-// The no-break space of the wait screen, as the transcript gives it (UTF-8).
+// A window's text (Windows-1252) as the terminal reads it (UTF-8).
+std::string readable(std::string_view text) { return plat::AutoString::fromAnsi(text).toUtf8(); }
+
+// The no-break space of the wait screen, as a space.
 std::string withPlainSpaces(std::string text) {
     for (std::size_t at; (at = text.find("\xC2\xA0")) != std::string::npos;) text.replace(at, 2, " ");
     return text;
 }
 
-bool ruleMatches(const plat::UiRule& rule, const std::string& windowClass, const std::string& caption,
-                 const std::vector<std::string>& texts) {
-    if (rule.caption && !contains(caption, *rule.caption)) return false;
-    if (rule.windowClass && *rule.windowClass != windowClass) return false;
-    if (rule.text) {
-        bool shown = false;
-        for (const std::string& t : texts)
-            shown = shown || contains(t, *rule.text) || contains(plat::withoutMnemonic(t), *rule.text);
-        if (!shown) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-WindowWatch::WindowWatch(std::vector<plat::UiRule> rules, std::FILE* transcript, std::FILE* err, bool terminal,
-                         bool verbose)
-    : rules_(std::move(rules)), transcript_(transcript), err_(err), terminal_(terminal), verbose_(verbose) {
-    cookie_io_functions_t io{};
-    io.write = [](void* self, const char* data, std::size_t size) -> ssize_t {
-        return WindowWatch::written(self, data, size);
-    };
-    stream_ = fopencookie(this, "w", io);
-    if (stream_) setvbuf(stream_, nullptr, _IOLBF, 0);
+WindowWatch::WindowWatch(const plat::UiScriptRunner& runner, std::FILE* err, bool terminal, bool verbose)
+    : runner_(runner), err_(err), terminal_(terminal), verbose_(verbose) {
     if (terminal_ || !verbose_) {
         plat::messageLoop().setWindowHandler(kProgressWindow, [this](const plat::Message& m) {
             if (m.id != plat::msg::Timer) return;
@@ -106,71 +85,50 @@ WindowWatch::~WindowWatch() {
         plat::messageLoop().killTimer(kProgressWindow, kNamingTimer);
         plat::messageLoop().removeWindowHandler(kProgressWindow);
     }
-    if (stream_) std::fclose(stream_);
     clearProgress();
 }
 
-long WindowWatch::written(void* self, const char* data, std::size_t size) {
-    auto* watch = static_cast<WindowWatch*>(self);
-    if (watch->transcript_) {
-        std::fwrite(data, 1, size, watch->transcript_);
-        std::fflush(watch->transcript_);
-    }
-    watch->pending_.append(data, size);
-    for (std::size_t end; (end = watch->pending_.find('\n')) != std::string::npos;) {
-        std::string one = watch->pending_.substr(0, end);
-        watch->pending_.erase(0, end + 1);
-        watch->line(one);
-    }
-    return static_cast<long>(size);
+void WindowWatch::windowOpened(plat::Window& window) { shown(window, true); }
+
+void WindowWatch::windowChanged(plat::Window& window) {
+    if (open_.contains(window.handle())) shown(window, false);
 }
 
-void WindowWatch::line(std::string_view json) {
-    auto parsed = ParseJson(json);
-    if (!parsed || parsed.value().kind != JsonNode::Kind::Object) return;
-    const JsonNode& event = parsed.value();
-    const JsonNode* handle = event.field("window");
-    if (!handle || handle->kind != JsonNode::Kind::Number) return;
-    const auto window = static_cast<std::uint32_t>(handle->number);
-    std::string kind = event.textOf("event");
-    if (kind == "open" || kind == "change") {
-        opened(window, event, kind == "open");
-    } else if (kind == "close") {
-        if (open_.erase(window)) {
-            clearProgress();
-            updateReport();
-        }
+void WindowWatch::windowClosed(plat::Window& window) {
+    if (open_.erase(window.handle())) {
+        clearProgress();
+        updateReport();
     }
 }
 
-void WindowWatch::opened(std::uint32_t window, const JsonNode& event, bool isNew) {
+void WindowWatch::shown(plat::Window& window, bool isNew) {
     Shown shown;
-    shown.windowClass = event.textOf("class");
-    shown.caption = event.textOf("caption");
-    std::vector<std::string> texts;
+    shown.windowClass = plat::windowClassName(window.windowClass());
+    shown.caption = readable(window.text());
     std::string& controls = shown.controls;
-    if (const JsonNode* list = event.field("controls")) {
-        for (const JsonNode& c : list->items) {
-            const JsonNode* visible = c.field("visible");
-            if (visible && visible->kind == JsonNode::Kind::Bool && !visible->boolean) continue;
-            std::string text = withPlainSpaces(c.textOf("text"));
-            texts.push_back(c.textOf("text"));
+    if (window.windowClass() == plat::WindowClass::MessageBox) {
+        for (plat::Window* c : window.children())
+            if (c->windowClass() == plat::WindowClass::Static) shown.text = oneLine(withPlainSpaces(readable(c->text())));
+    } else {
+        for (plat::Window* c : window.children()) {
+            if (!c->visible()) continue;
+            std::string text = withPlainSpaces(readable(c->shownText()));
+            const std::string_view cls = plat::windowClassName(c->windowClass());
             if (!controls.empty()) controls += "; ";
-            controls += c.textOf("class") + " \"" + oneLine(text) + "\"";
-            if (c.textOf("class") == "static" && !text.empty())
+            controls += std::string(cls) + " \"" + oneLine(text) + "\"";
+            if (c->windowClass() == plat::WindowClass::Static && !text.empty())
                 shown.text += (shown.text.empty() ? "" : " ") + oneLine(text);
         }
-    } else {
-        texts.push_back(event.textOf("text"));
-        shown.text = oneLine(withPlainSpaces(event.textOf("text")));
     }
-    for (const plat::UiRule& rule : rules_) shown.answered = shown.answered || ruleMatches(rule, shown.windowClass, shown.caption, texts);
+    shown.answered = runner_.answers(window);
 
-    auto known = open_.find(window);
+    auto known = open_.find(window.handle());
+    // A change the watch cannot tell from what it knew says nothing new.
+    if (known != open_.end() && known->second.sameAs(shown)) return;
     shown.openedAt = known != open_.end() ? known->second.openedAt : plat::clock().tickCount();
     const bool wasAnswered = known != open_.end() && known->second.answered;
     shown.named = known != open_.end() && known->second.named;
-    open_[window] = shown;
+    open_[window.handle()] = shown;
     updateReport();
     if (shown.windowClass != "dialog") {
         clearProgress();   // the desktop prints message boxes itself
@@ -184,7 +142,7 @@ void WindowWatch::opened(std::uint32_t window, const JsonNode& event, bool isNew
     if (verbose_ && !shown.answered && (isNew || wasAnswered)) {
         clearProgress();
         std::fprintf(err_, "tellerctl:   %s: it waits until it ends by itself or --timeout runs out\n",
-                     noRuleText(!rules_.empty()));
+                     noRuleText(runner_.hasRules()));
     }
     std::fflush(err_);
     tick();
@@ -221,7 +179,7 @@ void WindowWatch::nameUnanswered() {
         std::fprintf(err_, "tellerctl: dialog \"%s\" opened: %s\n", shown.caption.c_str(),
                      shown.controls.empty() ? "no controls" : shown.controls.c_str());
         std::fprintf(err_, "tellerctl:   %s: it waits until it ends by itself or --timeout runs out\n",
-                     noRuleText(!rules_.empty()));
+                     noRuleText(runner_.hasRules()));
         std::fflush(err_);
         shown.named = true;
     }
@@ -242,7 +200,7 @@ void WindowWatch::updateReport() {
     for (const auto& [handle, shown] : open_) {
         text += "tellerctl: still open: " + shown.windowClass + " \"" + shown.caption + "\"";
         if (!shown.text.empty()) text += " showing \"" + shown.text + "\"";
-        if (!shown.answered) text += rules_.empty() ? " (no UI script answers it)" : " (no rule of the UI script answers it)";
+        if (!shown.answered) text += !runner_.hasRules() ? " (no UI script answers it)" : " (no rule of the UI script answers it)";
         text += "\n";
     }
     const int next = 1 - currentReport;

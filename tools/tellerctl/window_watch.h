@@ -1,7 +1,7 @@
 // What tellerctl tells a person about the windows the object opens.
 //
-// It reads the desktop's transcript lines as they are written and, on
-// standard error:
+// It watches the desktop (an observer of what it shows) and asks the UI
+// script's runner whether a rule answers each dialog; on standard error it:
 //   - names a dialog, with its caption and controls, once no rule of the UI
 //     script has answered it for a second (it then waits until it ends by
 //     itself, or --timeout runs out), so that a wait screen that closes by
@@ -11,10 +11,11 @@
 //     and the seconds it has been up on one line, redrawn in place;
 //   - keeps ready, for the moment --timeout runs out, a report of the call
 //     still running and the windows still open.
-// The transcript lines are also passed on to --transcript's file, if any.
+// Rule: the runner outlives the watch.
 #pragma once
 
-#include "platform/headless/ui_script.h"
+#include "platform/headless/ui_script_runner.h"
+#include "platform/ui/desktop_observer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -25,23 +26,19 @@
 
 namespace tellerctl {
 
-struct JsonNode;
-
-class WindowWatch {
+class WindowWatch : public plat::DesktopObserver {
 public:
-    // transcript: --transcript's file or nullptr (not owned). err: where the
-    // echo goes. terminal: whether err is a terminal (the redrawn line).
-    // verbose: name every dialog as it opens (--verbose).
-    WindowWatch(std::vector<plat::UiRule> rules, std::FILE* transcript, std::FILE* err, bool terminal, bool verbose);
-    ~WindowWatch();
+    // runner: the desktop's, which says whether a rule answers a window.
+    // err: where the echo goes. terminal: whether err is a terminal (the
+    // redrawn line). verbose: name every dialog as it opens (--verbose).
+    WindowWatch(const plat::UiScriptRunner& runner, std::FILE* err, bool terminal, bool verbose);
+    ~WindowWatch() override;
     WindowWatch(const WindowWatch&) = delete;
     WindowWatch& operator=(const WindowWatch&) = delete;
 
-    // The stream to give the desktop as its transcript.
-    std::FILE* stream() const { return stream_; }
-
-    // One transcript line, without its newline.
-    void line(std::string_view json);
+    void windowOpened(plat::Window& window) override;
+    void windowChanged(plat::Window& window) override;
+    void windowClosed(plat::Window& window) override;
 
     // The call being run, for the time-limit report ("" when none).
     void running(const std::string& call, const std::string& where);
@@ -63,20 +60,20 @@ private:
         bool answered = false;     // a rule of the UI script matches it
         bool named = false;        // told on err as unanswered
         std::uint32_t openedAt = 0;
+        bool sameAs(const Shown& other) const {
+            return windowClass == other.windowClass && caption == other.caption && text == other.text &&
+                   controls == other.controls && answered == other.answered;
+        }
     };
-    static long written(void* self, const char* data, std::size_t size);
-    void opened(std::uint32_t window, const JsonNode& line, bool isNew);
+    void shown(plat::Window& window, bool isNew);
     void nameUnanswered();
     void clearProgress();
     void updateReport();
 
-    std::vector<plat::UiRule> rules_;
-    std::FILE* transcript_;
+    const plat::UiScriptRunner& runner_;
     std::FILE* err_;
     bool terminal_;
     bool verbose_;
-    std::FILE* stream_ = nullptr;
-    std::string pending_;   // a transcript line not yet ended
     std::map<std::uint32_t, Shown> open_;
     std::string call_;
     std::string where_;

@@ -111,6 +111,26 @@ TEST_F(TellerctlWithPlover, TheTellerQuitsAHostThatDoesNotAnswer) {
     EXPECT_NE(shown.find(R"("action":"press","target":"Quit")"), std::string::npos) << shown;
 }
 
+// The rule names the wait screen's no-break space as the script writes it
+// (\xA0): tellerctl knows the rule answers it, and does not name it.
+TEST_F(TellerctlWithPlover, AWaitScreenARuleAnswersIsNotNamedAsUnanswered) {
+    std::ofstream(dir_ + "/calls.txt") << "Open \"\" \"\" 0 \"\"\n"
+                                       << "Read 0 1219 0 0 0 \"~E\" 1\n"
+                                       << "Send \"" << request("1001", "000000000104") << "\" 191 0 0 0\n"
+                                       << "Read 0 1219 0 0 0 \"~E\" 1\n";
+    // Each of the wait screen's progress texts has "host" in it, and only its
+    // "not responding" text a no-break space.
+    std::ofstream(dir_ + "/ui.txt") << "on text \"host\"\n"
+                                    << "  wait 60000\n"
+                                    << "on text \"not responding after\\xA0\"\n"
+                                    << "  wait 1500\n"
+                                    << "  press \"Quit\"\n";
+    std::string out;
+    EXPECT_EQ(tellerctl("--script calls.txt --ui ui.txt", out, true), 0) << out;
+    EXPECT_NE(out.find(R"({"member":"Read","dispid":7,"result":-2,"buffer":"")"), std::string::npos) << out;
+    EXPECT_EQ(out.find("no rule of the UI script answers it"), std::string::npos) << out;
+}
+
 TEST_F(TellerctlWithPlover, AScriptWaitsForTheHostBetweenDirectCalls) {
     // Notify 1 runs Send and Read directly; :wait lets the reply arrive.
     std::ofstream(dir_ + "/calls.txt") << "Open \"\" \"\" 0 \"\"\n"

@@ -2,6 +2,9 @@
 #include "window_watch.h"
 
 #include "platform/base/clock.h"
+#include "platform/headless/headless_desktop.h"
+#include "platform/headless/ui_script_runner.h"
+#include "platform/ui/window.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +14,20 @@
 namespace tellerctl {
 namespace {
 
-const char kWaitScreen[] =
-    R"({"t":5,"event":"open","window":300,"class":"dialog","caption":"","controls":[)"
-    R"({"id":-1,"class":"static","text":"Reading from host...","visible":true,"enabled":true},)"
-    R"({"id":2,"class":"button","text":"&Quit","visible":false,"enabled":true}]})";
+// The wait screen: no caption, its text, and a Quit button not shown yet.
+struct WaitScreen {
+    explicit WaitScreen(const char* text = "Reading from host...") : text(&dialog, -1, text, {}) { quit.show(false); }
+    plat::Window dialog{plat::WindowClass::Dialog, nullptr, 0, "", 0, {}};
+    plat::StaticControl text;
+    plat::ButtonControl quit{&dialog, 2, "&Quit", 0, {}};
+};
+
+// The runner of a UI script, as the desktop has it.
+struct Script {
+    explicit Script(const char* text) : runner(plat::parseUiScript(text).value(), told) {}
+    plat::DesktopObservers told;
+    plat::UiScriptRunner runner;
+};
 
 class WindowWatchTest : public ::testing::Test {
 protected:
@@ -44,8 +57,10 @@ TEST_F(WindowWatchTest, SaysWhetherARuleAnswersADialog) {
                           Case{"on text \"Quit\"\n  key Q\n", false}, Case{"on class dialog\n  key Q\n", true}}) {
         std::FILE* out = std::tmpfile();
         {
-            WindowWatch watch(plat::parseUiScript(c.script).value(), nullptr, out, false, true);
-            watch.line(kWaitScreen);
+            Script script(c.script);
+            WaitScreen screen;
+            WindowWatch watch(script.runner, out, false, true);
+            watch.windowOpened(screen.dialog);
         }
         std::rewind(out);
         char buf[2048] = {};
@@ -61,11 +76,13 @@ TEST_F(WindowWatchTest, SaysWhetherARuleAnswersADialog) {
 }
 
 TEST_F(WindowWatchTest, OnATerminalRedrawsOneLineWithTheSeconds) {
-    WindowWatch watch({}, nullptr, err, true, true);
-    watch.line(kWaitScreen);
+    Script script("");
+    WaitScreen screen;
+    WindowWatch watch(script.runner, err, true, true);
+    watch.windowOpened(screen.dialog);
     clock.advance(3000);
     watch.tick();
-    watch.line(R"({"t":3005,"event":"close","window":300,"caption":"","result":0})");
+    watch.windowClosed(screen.dialog);
     std::string text = said();
     EXPECT_NE(text.find("no rule answers it (no --ui given)"), std::string::npos) << text;
     EXPECT_NE(text.find("\r\033[KReading from host... (0 s)\r\033[KReading from host... (3 s)\r\033[K"), std::string::npos)
@@ -100,12 +117,14 @@ TEST_F(WindowWatchTest, NamesADialogOnlyWhenNothingAnswersItForASecondUnlessVerb
          }) {
         std::FILE* out = std::tmpfile();
         {
-            WindowWatch watch(plat::parseUiScript(c.script).value(), nullptr, out, false, c.verbose);
-            watch.line(kWaitScreen);
+            Script script(c.script);
+            WaitScreen screen;
+            WindowWatch watch(script.runner, out, false, c.verbose);
+            watch.windowOpened(screen.dialog);
             clock.advance(c.upFor);
             watch.tick();
             watch.tick();   // named once, not at every tick
-            watch.line(R"({"t":9000,"event":"close","window":300,"caption":"","result":0})");
+            watch.windowClosed(screen.dialog);
             clock.advance(2000);
             watch.tick();
         }
@@ -123,20 +142,34 @@ TEST_F(WindowWatchTest, NamesADialogOnlyWhenNothingAnswersItForASecondUnlessVerb
     }
 }
 
-TEST_F(WindowWatchTest, PassesTheTranscriptOnLineByLine) {
+TEST_F(WindowWatchTest, WatchesTheDesktopBesideItsTranscript) {
     std::FILE* transcript = std::tmpfile();
     {
-        WindowWatch watch({}, transcript, err, false, true);
-        std::fputs(kWaitScreen, watch.stream());
-        std::fputs("\n", watch.stream());
-        std::fflush(watch.stream());
+        plat::HeadlessDesktop desktop({}, transcript);
+        WindowWatch watch(desktop.runner(), err, false, true);
+        const auto watching = desktop.observers().add(watch);
+        WaitScreen screen;
+        desktop.windowOpened(screen.dialog);
         EXPECT_NE(said().find("tellerctl: dialog \"\" opened"), std::string::npos);
     }
     std::rewind(transcript);
     char buf[2048] = {};
     (void)!std::fread(buf, 1, sizeof buf - 1, transcript);
     std::fclose(transcript);
-    EXPECT_EQ(std::string(buf), std::string(kWaitScreen) + "\n");
+    EXPECT_NE(std::string(buf).find(R"("event":"open")"), std::string::npos) << buf;
+}
+
+// The script's rules and the window's text are the same Windows-1252 bytes:
+// the watch asks the rule that answers, not a reading of the transcript's
+// UTF-8.
+TEST_F(WindowWatchTest, ARuleThatNamesANoBreakSpaceAnswersTheWaitScreen) {
+    Script script("on text \"after\\xA06 seconds\"\n  wait 5000\n");
+    WaitScreen screen("Host is not responding after\xA0" "6 seconds.");
+    WindowWatch watch(script.runner, err, false, false);
+    watch.windowOpened(screen.dialog);
+    clock.advance(2000);
+    watch.tick();
+    EXPECT_EQ(said(), "");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ const bool hooked = [] {
 
 }  // namespace
 
+Rect Desktop::screen() const { return kHeadlessScreen; }
+
 Desktop& desktop() {
     (void)hooked;
     if (current) return *current;

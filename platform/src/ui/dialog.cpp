@@ -3,6 +3,8 @@
 #include "platform/ui/desktop.h"
 #include "platform/loop/keys.h"
 #include "platform/ui/picture_control.h"
+#include "platform/ui/window_placement.h"
+#include "platform/ui/window_render.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +12,29 @@
 #include <string>
 
 namespace plat {
+
+namespace {
+
+// The whole window, frame and caption included.
+Rect withFrame(Window& w) {
+    const FrameInsets f = frameInsets(w);
+    const Rect& r = w.rect();
+    return {r.left - f.left, r.top - f.top, r.right + f.right, r.bottom + f.bottom};
+}
+
+// Where a person expects it: over the window they were working in (the one
+// that had the focus), else in the middle of the screen.
+void placeOnScreen(Window& dialog, WindowHandle focusBefore) {
+    Window* focused = Window::fromHandle(focusBefore);
+    Window* owner = focused ? focused->topLevel() : nullptr;
+    if (owner == &dialog || (owner && !owner->visible())) owner = nullptr;
+    const Rect ownerRect = owner ? withFrame(*owner) : Rect{};
+    const Rect placed = placedWindow(withFrame(dialog), owner ? &ownerRect : nullptr, desktop().screen());
+    const FrameInsets f = frameInsets(dialog);
+    dialog.move({placed.left + f.left, placed.top + f.top, placed.right - f.right, placed.bottom - f.bottom});
+}
+
+}  // namespace
 
 Dialog::Dialog(DialogTemplate tpl, WindowClass cls)
     : Window(cls, nullptr, 0, tpl.caption, 0, {}), template_(std::move(tpl)) {
@@ -72,6 +97,7 @@ int Dialog::runModal() {
     const WindowHandle previousFocus = focusWindow() ? focusWindow()->handle() : 0;
     onInitDialog();
     if (!ended_) {
+        placeOnScreen(*this, previousFocus);
         show(true);
         if (!focusWindow() || focusWindow()->topLevel() != this) {
             for (const auto& c : controls_)

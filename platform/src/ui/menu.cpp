@@ -18,6 +18,20 @@ std::unordered_set<const void*>& livingMenus() {
 
 void tellDesktop(const MenuItem& item) { desktop().menuItemChanged(item.id, item.text, item.checked); }
 
+void tellDesktop(MenuStructureChange::Kind kind, int position, const MenuItem& item) {
+    desktop().menuStructureChanged({kind, position, item.id, item.text, item.flags});
+}
+
+// A popup opens a menu, which only an item that is a popup owns.
+MenuItem placeable(MenuItem item) {
+    if (item.flags & menuflag::Popup) {
+        if (!item.popup) item.popup = std::make_unique<Menu>();
+    } else {
+        item.popup.reset();
+    }
+    return item;
+}
+
 }  // namespace
 
 Menu::Menu() { livingMenus().insert(this); }
@@ -47,6 +61,29 @@ void Menu::appendSeparator() { items_.push_back({0, "", menuflag::Separator, fal
 Menu& Menu::appendPopup(std::string text) {
     items_.push_back({0, std::move(text), menuflag::Popup, false, std::make_unique<Menu>()});
     return *items_.back().popup;
+}
+
+MenuItem& Menu::insertItem(int position, MenuItem item) {
+    if (position < 0 || position > itemCount()) position = itemCount();
+    auto placed = items_.insert(items_.begin() + position, placeable(std::move(item)));
+    tellDesktop(MenuStructureChange::Kind::Inserted, position, *placed);
+    return *placed;
+}
+
+bool Menu::replaceItem(int position, MenuItem item) {
+    if (!itemAt(position)) return false;
+    MenuItem& placed = items_[static_cast<std::size_t>(position)];
+    placed = placeable(std::move(item));
+    tellDesktop(MenuStructureChange::Kind::Replaced, position, placed);
+    return true;
+}
+
+bool Menu::removeItem(int position) {
+    if (!itemAt(position)) return false;
+    // Told before it goes: the desktop reads the item as it stood.
+    tellDesktop(MenuStructureChange::Kind::Removed, position, items_[static_cast<std::size_t>(position)]);
+    items_.erase(items_.begin() + position);
+    return true;
 }
 
 MenuItem* Menu::find(int id) {

@@ -71,9 +71,10 @@ Result<DesktopResources> openDesktopResources(const DesktopSettings& settings);
 // the transcript to resources.transcript and takes that file over: it closes
 // it when it goes, and resources.transcript is then empty (a desktop that
 // fails leaves it there). With one, it writes there instead (a stream that
-// passes the lines on to resources.transcript, as tellerctl's window watch
-// does), and the file stays with resources, which must then outlive both the
-// desktop and that stream.
+// passes the lines on to resources.transcript, say), and the file stays with
+// resources, which must then outlive both the desktop and that stream. A
+// program that wants to know what is shown adds an observer to the desktop
+// (HeadlessDesktop::observers()) rather than reading the lines back.
 //
 // Fails when the snapshot pictures cannot be made (the font is missing).
 Result<std::unique_ptr<HeadlessDesktop>> makeHeadlessDesktop(DesktopResources& resources, bool echoMessageBoxes,

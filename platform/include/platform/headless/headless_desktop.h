@@ -1,17 +1,13 @@
 // The headless desktop: the display of a program that has no screen.
 //
-// It shows nothing; it acts on the windows that open by the rules of a UI
-// script and writes a transcript of what a person would have seen, one JSON
-// object per line: windows opened, changed and closed with their caption and
-// each control's text and visible and enabled states, message boxes with
-// their text, icon, buttons and the answer given, the actions it took, menu
-// items whose text or check mark changed, beeps, keys posted to the
-// application's main window, and the application's notes. Without a rule a message
-// box takes its default button and a dialog waits. One without rules or
-// transcript, echoing message boxes, is the layer's default desktop.
-//
-// It can also take snapshots: an image of each window (canvas.h), written as
-// a PNG file as the window opens and each time what it shows changes.
+// It shows nothing; it tells its observers (desktop_observer.h) what a
+// person would have seen, and they do the work: the UI script runner acts on
+// the windows by the rules of a script (ui_script_runner.h), the transcript
+// writer writes them down as JSON lines (transcript_writer.h), the snapshot
+// writer keeps a picture of each (snapshot_writer.h), and with
+// echoMessageBoxes each message box is printed to standard error. Without a
+// rule a message box takes its default button and a dialog waits. A program
+// may add observers of its own (observers()).
 //
 // Rules: install it on the user-interface thread before any window opens and
 // keep it alive while windows may open. Its actions run from the message
@@ -19,6 +15,7 @@
 #pragma once
 
 #include "platform/ui/desktop.h"
+#include "platform/ui/desktop_observer.h"
 #include "platform/base/result.h"
 #include "platform/headless/ui_script.h"
 #include "platform/ui/window_render.h"
@@ -29,6 +26,8 @@
 #include <vector>
 
 namespace plat {
+
+class UiScriptRunner;
 
 class HeadlessDesktop : public Desktop {
 public:
@@ -41,6 +40,7 @@ public:
     void windowChanged(Window& window) override;
     void windowClosed(Window& window) override;
     void menuItemChanged(int commandId, const std::string& text, bool checked) override;
+    void menuStructureChanged(const MenuStructureChange& change) override;
     void beeped() override;
     void keyPostedToMainWindow(std::uint32_t key) override;
     void idle() override;
@@ -57,6 +57,12 @@ public:
     // open) from the message loop, as a matched rule's actions run; false,
     // and nothing done, when no window is open.
     bool perform(std::vector<UiAction> actions);
+
+    // Those told what the desktop shows; an observer added here hears it
+    // after the desktop's own.
+    DesktopObservers& observers();
+    // The runner of the desktop's UI script, for what it answers.
+    const UiScriptRunner& runner() const;
 
     // The window as it looks now.
     static Result<Canvas> render(const Window& window) { return renderWindow(window); }

@@ -11,8 +11,10 @@
 // menu.
 //
 // Finding an item by command looks through the sub-menus too, depth first,
-// as Windows does. Each change of an item's text or check mark is told to the
-// desktop (desktop.h), which records it.
+// as Windows does. Each change of an item's text or check mark, and each item
+// inserted, replaced or removed, is told to the desktop (desktop.h), which
+// records it; appending is how the owner builds a menu before handing it
+// out, and is not told.
 //
 // Rules: user-interface thread only. A menu is owned by whoever made it (a
 // sub-menu by its item); it is no longer a handle once destroyed.
@@ -63,6 +65,17 @@ public:
     void appendCommand(int id, std::string text, std::uint32_t flags = 0);
     void appendSeparator();
     Menu& appendPopup(std::string text);
+
+    // Inserts the item before a zero-based position (at the end when the
+    // position is past it or negative); a popup item without a sub-menu gets
+    // an empty one. Answers the item as placed.
+    MenuItem& insertItem(int position, MenuItem item);
+    // Puts the item in place of the one at a position (whose sub-menu goes
+    // with it); false, and nothing changes, when there is none.
+    bool replaceItem(int position, MenuItem item);
+    // Removes the item at a position (and its sub-menu); false when there is
+    // none.
+    bool removeItem(int position);
 
     // By command identifier, here or in a sub-menu. False (and nothing
     // changes) when no item has the identifier.

@@ -2,7 +2,8 @@
 //
 // A window has a handle, a parent, a control identifier, a class, a text, a
 // style, visible and enabled states and a rectangle in its parent's client
-// coordinates (pixels). Top-level windows (dialogs, message boxes) are what
+// coordinates (pixels; a top-level window's is its client area on the
+// screen, placed as it opens, window_placement.h). Top-level windows (dialogs, message boxes) are what
 // the desktop shows; a change to one of them or to its controls is reported
 // to the desktop so that it can record it and act on it.
 //
