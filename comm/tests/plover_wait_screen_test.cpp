@@ -6,6 +6,7 @@
 #include "simulated_comm.h"
 
 #include "platform/loop/keys.h"
+#include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
 #include "platform/loop/message_loop.h"
 
@@ -52,7 +53,8 @@ protected:
                            .strMarker = "~E"});
     }
 
-    void postKey(std::uint32_t key) { plat::messageLoop().post({screen.handle(), plat::msg::KeyDown, key, 0}); }
+    // A key as the teller presses it: down and up, through the input path.
+    void postKey(std::uint32_t key) { plat::input::pressKey(screen, key); }
 
     FakeTransport fake;
     CHostWaitDlg screen{fake};

@@ -1,6 +1,7 @@
 #include "hostui_golden.h"
 #include "hostui/host_login_dlg.h"
 
+#include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
 #include "platform/paint/png_writer.h"
 #include "scripted_desktop.h"
@@ -125,7 +126,7 @@ TEST_F(HostLoginDlgTest, ThePasswordIsNeverInTheTranscript) {
     // The complaint comes while the dialog is up; Cancel after it.
     plat::setMessageBoxHandler([&](const plat::MessageBoxRequest& r) {
         boxes.push_back(r);
-        plat::messageLoop().post({dlg.control(plat::kIdCancel)->handle(), plat::msg::KeyDown, 0x20, 0});
+        plat::input::pressButton(*dlg.control(plat::kIdCancel));
         return plat::MessageResult::Ok;
     });
     EXPECT_EQ(dlg.Exchange(user, password, messages), plat::kIdCancel);
