@@ -23,6 +23,8 @@ public:
 
     using OnLineStateFn = void (*)(std::int32_t online);   // a BOOL
     using MenuHandleFn = void* (*)();                       // the main menu's handle
+    using PrintFn = void (*)(const char* text, std::int32_t n);
+    using HostMenuFn = void* (*)();                         // the teller application's menu map
 
     // Indexes outside 0..6 are ignored.
     void Set(int index, void* routine);
@@ -32,6 +34,10 @@ public:
     void NotifyOnLine(bool online) const;
     // The teller application's main menu, or nullptr when it gives none.
     void* MainMenu() const;
+    // Prints one line with the print routine; false when none is registered.
+    bool Print(const char* text, std::int32_t n) const;
+    // The address of the teller application's menu map, or nullptr.
+    void* HostMenuMap() const;
 
 private:
     std::array<void*, kCount> routines_{};

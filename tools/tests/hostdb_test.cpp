@@ -211,7 +211,7 @@ TEST_F(HostdbTool, CheckSaysWhatTheTellerWouldBeTold) {
         const char* says;
     };
     const Case cases[] = {
-        {"cut short", write("cut.mdb", sample.substr(0, 5000)), "cut short"},
+        {"cut short", write("cut.mdb", sample.substr(0, sample.size() - 1000)), "cut short"},
     };
     for (const Case& c : cases) {
         auto run = hostdb("check " + c.path);
