@@ -2,7 +2,8 @@
 //
 // They are plain C routines of the teller application, stored by index 0..6:
 // 0 print a line, 1 verify an override, 2 hear of on-line changes, 3 give the
-// menu handle, 6 build the host menus; 4 and 5 are stored and never called.
+// menu handle, 6 give the menu map the host menus are built into; 4 and 5
+// are stored and never called.
 // An index that was never registered is simply not called. The module's
 // application object holds the one table; the engine calls through it.
 #pragma once

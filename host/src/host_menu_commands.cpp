@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 namespace marten {
 
@@ -38,15 +39,16 @@ constexpr std::int16_t kHostLoggingCommand = kHostLoggingItem - kMenuCommandBase
 constexpr std::int16_t kTraceNextPostingCommand = kTraceNextPostingItem - kMenuCommandBase;
 constexpr std::int16_t kPrintHostErrorLogCommand = kPrintHostErrorLogItem - kMenuCommandBase;
 
-// The logging item of the host menu (the sixth of the bar), when it is
-// there and reads as the logging item.
-plat::MenuItem* LoggingItem(const std::int32_t* menuObject, plat::Menu*& host) {
+// The host menu (the sixth of the bar) when it holds the logging item and the
+// item reads as the logging item; nullptr otherwise.
+plat::Menu* MenuWithLoggingItem(const std::int32_t* menuObject) {
     plat::Menu* bar = plat::menuOfObject(menuObject);
-    host = bar ? bar->subMenu(kOnLineMenuPosition) : nullptr;
+    plat::Menu* host = bar ? bar->subMenu(kOnLineMenuPosition) : nullptr;
     const plat::MenuItem* item = host ? host->findItem(kHostLoggingItem) : nullptr;
+    // The text is read as the teller application's menus give it: 255 bytes.
     if (!item || std::string_view(item->text).substr(0, 255).find(kHostLoggingText) == std::string_view::npos)
         return nullptr;
-    return const_cast<plat::MenuItem*>(item);
+    return host;
 }
 
 void ShowLoggingItem(plat::Menu& host, bool on) {
@@ -85,8 +87,7 @@ bool COfflineHost::BuildHostMenus(std::int32_t* menu) {
 }
 
 void COfflineHost::ShowHostLoggingItem() {
-    plat::Menu* host = nullptr;
-    if (LoggingItem(pMenuObject, host)) ShowLoggingItem(*host, lLogLevel != 0);
+    if (plat::Menu* host = MenuWithLoggingItem(pMenuObject)) ShowLoggingItem(*host, lLogLevel != 0);
 }
 
 bool COfflineHost::OnTransaction(std::int16_t command, std::int32_t* menu) {
@@ -107,8 +108,8 @@ void COfflineHost::ToggleOnLine() {
 
 void COfflineHost::ToggleHostLogging(const std::int32_t* menu) {
     pMenuObject = menu;
-    plat::Menu* host = nullptr;
-    if (!LoggingItem(menu, host)) return;
+    plat::Menu* host = MenuWithLoggingItem(menu);
+    if (!host) return;
     const bool on = lLogLevel == 0;
     lLogLevel = on ? kHostLoggingOn : 0;
     ShowLoggingItem(*host, on);

@@ -109,10 +109,8 @@ public:
     // The text the teller application's on-line menu entry shows now.
     const std::string& OnLineItemText() const { return strOnLineItem; }
 
-    // The host logging level (0 off, 2 on) and the request to log the next
-    // posting once.
+    // The host logging level: 0 off, 2 on (the logging menu item).
     std::int32_t HostLogLevel() const { return lLogLevel; }
-    bool LogsNextPosting() const { return bLogNextTran; }
 
 protected:
     // The menu commands the base handles (host_menu_commands.cpp).
