@@ -41,6 +41,8 @@ TEST_F(OVEditFormatTest, LeavingTheFieldShowsItInTheLocalesFormat) {
         {2, "999.999", "1,000.00"},
         {2, "0.004", "0.00"},
         {2, "-1234.5", "(1,234.50)"},   // negative style 1
+        {2, "-0.004", "0.00"},          // rounds to zero: no sign
+        {10, "-0.001", "0.00"},
         {2, "1234567", "1,234,567.00"},
         {2, "", "0.00"},
         {2, "abc", "0.00"},
@@ -70,6 +72,7 @@ TEST_F(OVEditFormatTest, LeavingTheFieldShowsItInTheLocalesFormat) {
         {3, "02/29/97", "07/25/26"},
         {3, "5", "05.07.2026", true},   // day first: today's month and year
         {3, "05.12", "05.12.2026", true},
+        {3, "06.06.0626", "06.06.0626", true},   // four digits, or it would read as a three-digit year
         {4, "1:05 pm", "01:05:00 PM"},
         {4, "13:05:09", "01:05:09 PM"},
         {4, "no time", "02:30:05 PM"},

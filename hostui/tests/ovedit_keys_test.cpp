@@ -153,6 +153,7 @@ TEST(OVEditNumberKeys, CurrencyTakesOneSeparatorWhereAtMostTheDecimalsFollow) {
         {2, "5", at(1), ch('-'), "5", at(1), B},
         {10, "12.34", at(5), ch('5'), "12.34", at(5), B},  // decimals beep
         {10, "12.5", at(4), ch('.'), "12.5", at(4), S},
+        {2, std::string(21, '8'), at(21), ch('.'), std::string(21, '8'), at(21), BB},   // full: not even a separator
         {2, "12", at(2), ch(','), "12,", at(3), A, true},
         {2, "12,5", at(4), ch(','), "12,5", at(4), S, true},
         {2, "12,34", at(5), ch('5'), "12,34", at(5), S, true},

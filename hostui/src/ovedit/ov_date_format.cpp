@@ -41,7 +41,15 @@ std::optional<double> parseTimePart(const std::string& text, const EditLocale& l
 }
 
 std::string writeDate(double value, const std::string& pattern) {
-    return support::FormatDateTime(pattern, localOf(plat::Date{value}.toCivil()));
+    const plat::LocalDateTime when = localOf(plat::Date{value}.toCivil());
+    // A year before 1000 keeps four digits, or leaving the field again would
+    // take it for a three-digit year.
+    std::string fixed = pattern;
+    char year[16];
+    std::snprintf(year, sizeof year, "%04d", when.year);
+    for (std::size_t at = fixed.find("%Y"); at != std::string::npos; at = fixed.find("%Y", at + 4))
+        fixed.replace(at, 2, year);
+    return support::FormatDateTime(fixed, when);
 }
 
 COVDateFormat::COVDateFormat(std::string& text, const EditLocale& locale)

@@ -176,6 +176,7 @@ COVFractionFormat::COVFractionFormat(std::string& text, const EditLocale& locale
 CharVerdict COVFractionFormat::characterTest(char c, std::size_t position) {
     const std::size_t separator = text_.find(decimalSep_);
     if (c == decimalSep_) {
+        if (!lengthAllows(position)) return CharVerdict::refuse(2);
         // One separator, and only where at most the wanted decimals follow it.
         if (separator == std::string::npos && position + static_cast<std::size_t>(decimals_) >= text_.size())
             return CharVerdict::accept();
@@ -189,10 +190,11 @@ CharVerdict COVFractionFormat::characterTest(char c, std::size_t position) {
 
 void COVFractionFormat::display(std::string bare) {
     toDecimals(bare, decimals_, decimalSep_);
-    const bool negative = !bare.empty() && bare[0] == '-';
-    if (negative) bare.erase(0, 1);
+    // A value that rounds to zero shows no sign, as it reads back as zero.
+    const bool negative = !bare.empty() && bare[0] == '-' && bare.find_first_of("123456789") != std::string::npos;
+    if (!bare.empty() && bare[0] == '-') bare.erase(0, 1);
     if (grouping_) bare = grouped(bare);
-    // The negative style as the Part's table numbers it: 1 is parentheses.
+    // Style 1 writes a negative in parentheses, every other style with a '-'.
     if (negative) bare = negativeStyle_ == 1 ? "(" + bare + ")" : "-" + bare;
     text_ = bare;
 }
