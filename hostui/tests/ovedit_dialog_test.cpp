@@ -3,13 +3,18 @@
 // formatted fields and a beep for each refused key.
 #include "ovedit/covedit.h"
 
+#include "platform/automation/module_app.h"
 #include "platform/base/clock.h"
 #include "platform/ui/clipboard.h"
 #include "platform/ui/input.h"
+#include "platform/ui/message_box.h"
 #include "scripted_desktop.h"
+#include "support/module_app_access.h"
+#include "temp_windows_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +55,7 @@ public:
     std::vector<plat::Variant> values;
     std::vector<int> weights;   // each masked edit's font weight at OK
     bool swallowClicks = false;
+    std::function<void(MaskedDialog&)> atInit;   // after the kinds are given
 
     std::intptr_t query(const plat::Message& m) override {
         return m.id == plat::msg::ClickQuery && swallowClicks ? 1 : 0;
@@ -72,6 +78,7 @@ protected:
             list->addItem("Checking");
         }
         plat::setFocus(control(kDateEdit));
+        if (atInit) atInit(*this);
     }
     void onOK() override {
         for (int id : {kDateEdit, kAmountEdit, kCountEdit, kNameEdit}) {
@@ -190,6 +197,84 @@ TEST_F(OVEditDialogTest, ReCreationMakesTheKindsWindowInTheOwnFont) {
     // The dialog font is 400; a kind given to a live window brings the own
     // font at the configured weight (700 without a profile).
     EXPECT_EQ(dlg.weights, (std::vector<int>{700, 700, 700, 700, 700}));
+}
+
+TEST_F(OVEditDialogTest, TheListOpensForKindThirtyTwoAndTakesItsIndexAsValue) {
+    script("on caption \"Masked Entry\"\n  press \"OK\"\n");
+    MaskedDialog dlg;
+    dlg.atInit = [](MaskedDialog& d) {
+        auto* list = dynamic_cast<COVEditList*>(d.control(kChoiceList));
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->dropped());
+        EXPECT_EQ(SetOVEditKind(d, kChoiceList, ovedit::kind::OpenList, true), list);   // not re-created
+        EXPECT_TRUE(list->dropped());
+        EXPECT_TRUE(list->SetValue(plat::Variant(std::int16_t{1})));
+        EXPECT_EQ(list->text(), "Checking");
+        EXPECT_FALSE(list->SetValue(plat::Variant(std::int32_t{2})));   // no such item
+        EXPECT_EQ(list->GetValue(), plat::Variant(std::int32_t{1}));
+    };
+    ASSERT_EQ(dlg.runModal(), plat::kIdOk);
+}
+
+TEST_F(OVEditDialogTest, AFailedRangeCheckShowsItsMessageWhenAsked) {
+    std::vector<plat::MessageBoxRequest> boxes;
+    plat::setMessageBoxHandler([&](const plat::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return plat::MessageResult::Ok;
+    });
+    struct Case {
+        bool message;
+        std::string text;
+        int code;
+        std::size_t boxes;
+    };
+    for (const Case& c : {Case{false, "500", 2, 0}, Case{true, "50", 0, 0}, Case{true, "500", 2, 1}}) {
+        SCOPED_TRACE(c.text);
+        boxes.clear();
+        script("on caption \"Masked Entry\"\n  press \"OK\"\n");
+        MaskedDialog dlg;
+        int code = -1;
+        dlg.atInit = [&](MaskedDialog& d) {
+            auto* count = d.controlAs<COVEdit>(kCountEdit);
+            count->Format().setUpperBound("100");
+            count->Format().setLowerBound("1");
+            count->Format().setRangeMessage(c.message);
+            ASSERT_TRUE(count->SetValue(plat::Variant::fromAnsi(c.text)));
+            code = count->Validate();
+        };
+        ASSERT_EQ(dlg.runModal(), plat::kIdOk);
+        EXPECT_EQ(code, c.code);
+        ASSERT_EQ(boxes.size(), c.boxes);
+        if (c.boxes) {
+            EXPECT_EQ(boxes[0].text, "Range Error!\nEnter a number from 1 to 100.");
+            EXPECT_EQ(boxes[0].icon, plat::MessageIcon::Warning);
+        }
+    }
+    plat::setMessageBoxHandler({});
+}
+
+TEST_F(OVEditDialogTest, TheOwnFontTakesTheWeightOfTheModulesProfile) {
+    struct Case {
+        const char* profile;   // nullptr: no module application
+        int weight;
+    };
+    for (const Case& c : {Case{nullptr, 700}, Case{"[Settings]\nFont Weight=400\n", 400},
+                          Case{"[Settings]\nFont Weight=900\n", 900}, Case{"[Settings]\nStation=3\n", 700}}) {
+        SCOPED_TRACE(c.profile ? c.profile : "no module");
+        plat::testing::TempWindowsDir windows;
+        plat::ModuleApp app("Marten");
+        app.setProfileName("Corvid.ini");
+        if (c.profile) {
+            windows.write("Corvid.ini", c.profile);
+            support::setModuleApp(&app);
+        }
+        EXPECT_EQ(OVEditFontWeight(), c.weight);
+        script("on caption \"Masked Entry\"\n  press \"OK\"\n");
+        MaskedDialog dlg;
+        ASSERT_EQ(dlg.runModal(), plat::kIdOk);
+        EXPECT_EQ(dlg.weights, std::vector<int>(5, c.weight));
+        support::setModuleApp(nullptr);
+    }
 }
 
 }  // namespace
