@@ -95,7 +95,9 @@ std::uint32_t OVEditStyleFor(int kind);
 // again at the same place, id and font, as an edit with the kind's styles or,
 // for kind 8, as a drop-down list with its first item selected. The
 // pseudo-kind 32 opens a drop-down list and changes nothing else. Answers the
-// control now at `id` (nullptr when there is none).
+// control now at `id` (nullptr when it is no masked edit). Re-creation
+// throws std::invalid_argument when the dialog's template factory does not
+// make "COVEdit" (a programming error of the dialog).
 plat::Window* SetOVEditKind(plat::Dialog& dialog, int id, int kind, bool recreate);
 
 // The dialog template factory for className "COVEdit"; nullptr for any other.
