@@ -199,6 +199,35 @@ TEST_F(OVEditDialogTest, ReCreationMakesTheKindsWindowInTheOwnFont) {
     EXPECT_EQ(dlg.weights, (std::vector<int>{700, 700, 700, 700, 700}));
 }
 
+TEST_F(OVEditDialogTest, TheFocusAndArrowOptionsGiveThoseJobsBackToThePlainEdit) {
+    for (bool own : {true, false}) {
+        SCOPED_TRACE(own);
+        plat::setClipboardText("");
+        script(
+            "on caption \"Masked Entry\"\n"
+            "  focus 2002\n"
+            "  type \"1234.5\"\n"
+            "  focus 2004\n"
+            "  type \"abcdef\"\n"
+            "  key shift+Left shift+Delete\n"
+            "  focus 2002\n"
+            "  press \"OK\"\n");
+        MaskedDialog dlg;
+        dlg.atInit = [own](MaskedDialog& d) {
+            d.controlAs<COVEdit>(kAmountEdit)->setFormatOnFocus(own);
+            d.controlAs<COVEdit>(kNameEdit)->setOwnArrows(own);
+        };
+        ASSERT_EQ(dlg.runModal(), plat::kIdOk);
+        const std::string t = transcriptText();
+        // Left and entered again, the amount was formatted and bared, or kept.
+        EXPECT_EQ(t.find("1,234.50") != std::string::npos, own) << t;
+        EXPECT_EQ(dlg.values[1], plat::Variant(plat::Currency::fromUnits(12345000)));   // the value either way
+        // Shift+Left selected the last letter, or only moved the caret.
+        EXPECT_EQ(plat::clipboardText(), own ? "F" : "");
+        EXPECT_EQ(dlg.values[3], plat::Variant::fromAnsi(own ? "ABCDE" : "ABCDEF"));
+    }
+}
+
 TEST_F(OVEditDialogTest, TheListOpensForKindThirtyTwoAndTakesItsIndexAsValue) {
     script("on caption \"Masked Entry\"\n  press \"OK\"\n");
     MaskedDialog dlg;
