@@ -170,6 +170,22 @@ TEST_F(OVEditDialogTest, ShiftArrowsSelectAndShiftDeleteAndInsertCutAndPaste) {
     EXPECT_EQ(dlg.values[3], plat::Variant::fromAnsi("ABCFDE"));
 }
 
+TEST_F(OVEditDialogTest, APastedAmountIsRoundedWhenTheFieldIsLeft) {
+    plat::setClipboardText("1.995\nsecond line");
+    script(
+        "on caption \"Masked Entry\"\n"
+        "  focus 2002\n"
+        "  key shift+Insert\n"
+        "  focus 2003\n"
+        "  press \"OK\"\n");
+    MaskedDialog dlg;
+    ASSERT_EQ(dlg.runModal(), plat::kIdOk);
+    const std::string t = transcriptText();
+    EXPECT_NE(t.find("\"text\":\"1.995\""), std::string::npos) << t;   // unfiltered as pasted
+    EXPECT_EQ(dlg.values[1], plat::Variant(plat::Currency::fromUnits(20000)));
+    EXPECT_NE(t.find("\"text\":\"2.00\""), std::string::npos) << t;
+}
+
 TEST_F(OVEditDialogTest, TheParentMaySwallowAClick) {
     for (bool swallow : {false, true}) {
         SCOPED_TRACE(swallow);

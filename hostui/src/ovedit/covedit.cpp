@@ -3,6 +3,7 @@
 #include "platform/automation/module_app.h"
 #include "platform/loop/key_state.h"
 #include "platform/loop/keys.h"
+#include "platform/ui/clipboard.h"
 #include "platform/ui/input.h"
 #include "platform/ui/message_box.h"
 #include "support/module_app_access.h"
@@ -116,6 +117,15 @@ void COVEdit::handleMessage(const plat::Message& m) {
         changed();
         return;
     }
+    case plat::msg::Paste:
+        // One line only, even where the kind's window is multi-line (for
+        // its right alignment): a field holds one value.
+        if (!enabled() || (styleBits() & plat::style::EditReadOnly)) break;
+        readWindow();
+        engine_.paste(plat::clipboardText());
+        showEngine();
+        changed();
+        return;
     case plat::msg::Char: {
         readWindow();
         const ovedit::Outcome outcome = engine_.typeChar(static_cast<char>(m.wParam));
