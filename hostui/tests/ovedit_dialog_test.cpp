@@ -170,6 +170,27 @@ TEST_F(OVEditDialogTest, ShiftArrowsSelectAndShiftDeleteAndInsertCutAndPaste) {
     EXPECT_EQ(dlg.values[3], plat::Variant::fromAnsi("ABCFDE"));
 }
 
+TEST_F(OVEditDialogTest, EachRefusalBeepsAsOftenAsItsRuleSays) {
+    struct Case {
+        const char* typed;
+        int beeps;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"022996", 0, "02/29/96"}, Case{"022997", 2, "02/29/9"}, Case{"13", 1, "1"},
+                          Case{"123++", 2, "12/3"}, Case{"12/3", 1, "12/3"}}) {
+        SCOPED_TRACE(c.typed);
+        script((std::string("on caption \"Masked Entry\"\n  type \"") + c.typed + "\"\n  press \"Cancel\"\n").c_str());
+        MaskedDialog dlg;
+        dlg.atInit = [](MaskedDialog& d) { d.controlAs<COVEdit>(kDateEdit)->setFormatOnFocus(false); };
+        ASSERT_EQ(dlg.runModal(), plat::kIdCancel);
+        const std::string t = transcriptText();
+        EXPECT_EQ(count(t, "\"event\":\"beep\""), c.beeps) << t;
+        EXPECT_NE(t.find(std::string("{\"id\":2001,\"class\":\"edit\",\"text\":\"") + c.shown + "\""),
+                  std::string::npos)
+            << t;
+    }
+}
+
 TEST_F(OVEditDialogTest, APastedAmountIsRoundedWhenTheFieldIsLeft) {
     plat::setClipboardText("1.995\nsecond line");
     script(
