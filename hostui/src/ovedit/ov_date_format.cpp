@@ -1,0 +1,103 @@
+#include "ovedit/ov_date_format.h"
+
+#include "platform/base/clock.h"
+#include "platform/base/date.h"
+#include "platform/config/regional.h"
+#include "support/locale_patterns.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+namespace marten::ovedit {
+
+namespace {
+
+plat::LocalDateTime localOf(const plat::CivilDateTime& c) {
+    plat::LocalDateTime when;
+    when.year = c.year, when.month = c.month, when.day = c.day;
+    when.hour = c.hour, when.minute = c.minute, when.second = c.second;
+    return when;
+}
+
+std::string twoDigitText(int v) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%02d", v);
+    return b;
+}
+
+}  // namespace
+
+std::optional<double> parseDatePart(const std::string& text, const EditLocale& locale) {
+    const auto d = plat::parseDateTime(text, locale.settings);
+    if (!d) return std::nullopt;
+    return std::trunc(d->value);
+}
+
+std::optional<double> parseTimePart(const std::string& text, const EditLocale& locale) {
+    const auto d = plat::parseDateTime(text, locale.settings);
+    if (!d) return std::nullopt;
+    return std::fabs(d->value - std::trunc(d->value));
+}
+
+std::string writeDate(double value, const std::string& pattern) {
+    return support::FormatDateTime(pattern, localOf(plat::Date{value}.toCivil()));
+}
+
+COVDateFormat::COVDateFormat(std::string& text, const EditLocale& locale)
+    : COVFormat(text, locale), pattern_(locale.datePattern) {}
+
+CharVerdict COVDateFormat::characterTest(char c, std::size_t position) {
+    if (c == '+' || c == '-') return CharVerdict::special();
+    return COVFormat::characterTest(c, position);
+}
+
+void COVDateFormat::format() {
+    const plat::LocalDateTime today = plat::clock().now();
+    const char sep = locale_.dateSeparator;
+    std::string t = text_;
+    if (!t.empty() && t.size() <= 6) {
+        const std::size_t typed = t.size();
+        if (typed < 6 && t.back() != sep) t += sep;
+        const std::size_t percent = pattern_.find('%');
+        const char order = percent + 1 < pattern_.size()
+                               ? static_cast<char>(std::toupper(static_cast<unsigned char>(pattern_[percent + 1])))
+                               : 'M';
+        const std::string year = std::to_string(today.year);
+        if (typed <= 3) {
+            if (order == 'D') t += twoDigitText(today.month) + sep + year;
+            else if (order == 'Y') t += twoDigitText(today.month) + sep + twoDigitText(today.day);
+            else t += twoDigitText(today.day) + sep + year;
+        } else {
+            t += order == 'Y' ? twoDigitText(today.day) : year;
+        }
+    }
+    // A three-digit year is taken to have lost its first digit.
+    if (t.size() == 9 && t[5] == sep) t.insert(6, 1, std::to_string(today.year)[0]);
+    if (const auto day = parseDatePart(t, locale_)) {
+        text_ = writeDate(*day, pattern_);
+    } else {
+        plat::LocalDateTime date;
+        date.year = today.year, date.month = today.month, date.day = today.day;
+        text_ = support::FormatDateTime(pattern_, date);
+    }
+}
+
+int COVDateFormat::validate() { return parseDatePart(text_, locale_) ? range::Valid : range::NotDate; }
+
+COVTimeFormat::COVTimeFormat(std::string& text, const EditLocale& locale)
+    : COVFormat(text, locale), pattern_(locale.timePattern) {}
+
+void COVTimeFormat::format() {
+    if (const auto time = parseTimePart(text_, locale_)) {
+        text_ = writeDate(*time, pattern_);
+        return;
+    }
+    plat::LocalDateTime now = plat::clock().now();
+    now.millisecond = 0;
+    text_ = support::FormatDateTime(pattern_, now);
+}
+
+int COVTimeFormat::validate() { return parseTimePart(text_, locale_) ? range::Valid : range::NotTime; }
+
+}  // namespace marten::ovedit
