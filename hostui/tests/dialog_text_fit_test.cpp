@@ -2,7 +2,10 @@
 #include "hostui/host_login_dlg.h"
 #include "hostui/host_message_dlg.h"
 #include "hostui/host_reject_dlg.h"
+#include "hostui/host_inquiry_dlg.h"
 #include "hostui/loan_inquiry_dlg.h"
+#include "hostui/place_hold_dlg.h"
+#include "hostui/start_date_dlg.h"
 #include "hostui/supervisor_chat_dlg.h"
 #include "override_dlg.h"
 #include "text_fit.h"
@@ -26,6 +29,9 @@ TEST(DialogTextFit, EveryLabelAndButtonOfTheDialogsFitsItsControl) {
         {"login", [](testing::FakeDialogEngine&) { CHostLoginDlg().runModal(); }},
         {"message", [&](testing::FakeDialogEngine& e) { CHostMessageDlg(e, ShownReply{'A', false, refusal}).Show(); }},
         {"rejection", [&](testing::FakeDialogEngine& e) { CHostRejectDlg(e, ShownReply{'S', true, refusal}).runModal(); }},
+        {"host inquiry", [](testing::FakeDialogEngine&) { CHostInquiryDlg().runModal(); }},
+        {"start date", [](testing::FakeDialogEngine&) { CStartDateDlg().runModal(); }},
+        {"place hold", [](testing::FakeDialogEngine&) { CPlaceHoldDlg(409, false).runModal(); }},
         {"loan inquiry", [](testing::FakeDialogEngine&) { CLoanInquiryDlg().runModal(); }},
         {"supervisor chat", [](testing::FakeDialogEngine&) { CSupervisorChatDlg().runModal(); }},
         {"override",

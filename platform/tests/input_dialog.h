@@ -78,6 +78,7 @@ public:
     std::set<int> swallow;
     std::vector<int> commands;
     int selectionNotices = 0;
+    std::vector<int> editChanges;   // the id of each edit-change notice
     std::function<void(InputDialog&)> atInit;
     std::function<void(InputDialog&)> onTick;   // each Timer the dialog hears
     std::string name, code;
@@ -100,6 +101,7 @@ protected:
         return false;
     }
     void onSelectionChange(int) override { ++selectionNotices; }
+    void onEditChange(int id) override { editChanges.push_back(id); }
     void onTimer(std::uint32_t) override {
         if (onTick) onTick(*this);
     }

@@ -159,6 +159,33 @@ TEST_F(InputTest, AButtonIsPressedOnlyWhenReleasedOverIt) {
     }
 }
 
+TEST_F(InputTest, AnEditTellsItsParentOfEachChangeAPersonMakesAndOfNoneFromCode) {
+    const struct {
+        const char* actions;
+        std::vector<int> changes;
+    } cases[] = {
+        {"  focus 10\n  type \"ab\"\n", {kName, kName}},
+        // A key that changes nothing (Left, Back at the start) tells nothing.
+        {"  focus 10\n  key Left Back\n", {}},
+        {"  focus 10\n  type \"ab\"\n  key Back\n", {kName, kName, kName}},
+        // The clipboard keys come back as Cut and Paste: one notice each.
+        {"  focus 10\n  key ctrl+X\n  key ctrl+V\n", {kName, kName}},
+        // A password edit tells too, without its text ever being copied.
+        {"  focus 11\n  type \"pw\"\n", {kCode, kCode}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.actions);
+        InputDialog d;
+        // Text set from code tells nobody; it starts selected, for the cut.
+        d.atInit = [](InputDialog& dlg) {
+            dlg.control(kName)->setText("from code");
+            dlg.controlAs<EditControl>(kName)->setSelection(0, 9);
+        };
+        run(d, std::string(c.actions) + "  press \"Cancel\"\n");
+        EXPECT_EQ(d.editChanges, c.changes);
+    }
+}
+
 TEST(HitTest, AClickReachesTheFirstVisibleEnabledChildUnderThePoint) {
     Window top(WindowClass::Dialog, nullptr, 0, "Hits", 0, {0, 0, 200, 100});
     top.show(false);

@@ -172,6 +172,7 @@ void Dialog::handleMessage(const Message& m) {
         const std::uintptr_t code = (m.wParam >> 16) & 0xFFFF;
         if (code == 0) onCommand(static_cast<int>(m.wParam));
         else if (code == notify::SelectionChange) onSelectionChange(static_cast<int>(m.wParam & 0xFFFF));
+        else if (code == notify::EditChange) onEditChange(static_cast<int>(m.wParam & 0xFFFF));
         // Other notices are for no dialog of this layer: a control id with
         // a code above it must not read as a button's.
     } else if (m.id == msg::Timer) {

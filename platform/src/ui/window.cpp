@@ -85,6 +85,7 @@ void Window::setText(std::string text) {
     if (text == text_) return;
     wipeIfSecret(style_, class_, text_);
     text_ = std::move(text);
+    ++textRevision_;
     changed();
 }
 
@@ -257,6 +258,21 @@ std::string EditControl::shownText() const {
 }
 
 void EditControl::handleMessage(const Message& m) {
+    const std::uint64_t before = textRevision();
+    ++handling_;
+    handleInput(m);
+    --handling_;
+    // The clipboard keys come back here as Cut and Paste: the outermost call
+    // tells once.
+    if (handling_ > 0 || textRevision() == before) return;
+    Window* p = parent();
+    if (!p) return;
+    const auto id = static_cast<std::uintptr_t>(static_cast<std::uint16_t>(controlId()));
+    messageLoop().dispatch({p->handle(), msg::Command, id | (std::uintptr_t{notify::EditChange} << 16),
+                            static_cast<std::intptr_t>(handle())});
+}
+
+void EditControl::handleInput(const Message& m) {
     switch (m.id) {
     case msg::Cut: return cut();
     case msg::Copy: return copy();

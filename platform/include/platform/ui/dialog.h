@@ -104,6 +104,8 @@ protected:
     virtual void onCommand(int id);
     // A list's selection moved at a person's hand (notify::SelectionChange).
     virtual void onSelectionChange(int /*id*/) {}
+    // An edit's text changed at a person's hand (notify::EditChange).
+    virtual void onEditChange(int /*id*/) {}
     virtual void onOK() { endDialog(kIdOk); }
     virtual void onCancel() { endDialog(kIdCancel); }
     // The frame's close box (a Close message): what Escape does.

@@ -60,6 +60,7 @@ inline constexpr std::uint32_t DialogNoSystemMenu = 0x0100;
 // (the low word is the control's id). A button's click is 0.
 namespace notify {
 inline constexpr std::uint32_t SelectionChange = 1;   // a list's selection moved at a person's hand
+inline constexpr std::uint32_t EditChange = 0x0300;   // an edit's text changed at a person's hand
 }  // namespace notify
 
 class Window {
@@ -78,6 +79,9 @@ public:
 
     const std::string& text() const { return text_; }
     void setText(std::string text);
+    // Counts the changes of the text, so that a change can be told without
+    // keeping a copy of a text that may be secret.
+    std::uint64_t textRevision() const { return textRevision_; }
     // What a person looking at the screen would read (a password edit shows
     // stars). A password edit's text is wiped when replaced and when the edit
     // is destroyed.
@@ -137,6 +141,7 @@ private:
     Window* parent_;
     int controlId_;
     std::string text_;
+    std::uint64_t textRevision_ = 0;
     std::uint32_t style_;
     bool visible_ = true;
     bool enabled_ = true;
@@ -196,11 +201,15 @@ public:
     void copy() const;
     void paste();
     std::string shownText() const override;
+    // A change of the text by a person (a character, a key, cut or paste)
+    // is told to the parent at once as notify::EditChange; a change from code
+    // (setText) tells nobody.
     void handleMessage(const Message& m) override;
     bool takesFocus() const override { return true; }
     void paint(Canvas& canvas) const override;
 
 private:
+    void handleInput(const Message& m);
     bool writable() const;
     std::string selectedText() const;
     void replaceSelection(std::string_view with);
@@ -210,6 +219,7 @@ private:
     std::size_t limit_ = 30000;
     std::size_t selStart_ = 0;
     std::size_t selEnd_ = 0;
+    int handling_ = 0;   // nested handleMessage calls: only the outermost tells
 };
 
 // Selecting from code (select()) notifies nobody; a person's choice (a key,
