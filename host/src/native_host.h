@@ -9,6 +9,7 @@
 #include "host/host_code_map.h"
 #include "hostui/host_dialog_engine.h"
 #include "host_request_builder.h"
+#include "inquiry_exchange.h"
 #include "offline_host.h"
 #include "posting_exchange.h"
 
@@ -52,6 +53,8 @@ public:
     std::int16_t GetSimEvent() override;
     std::unique_ptr<CHostReply> NewReply() override;
     std::unique_ptr<CHostRequest> NewRequest() override;
+    std::int32_t InstantInquiry(int resend) override;
+    std::int16_t InquiryAvailable(std::string& text) override;
 
     virtual std::int32_t GetAccountLength();
     virtual void ParseAccept();
@@ -99,6 +102,9 @@ private:
     void ShowAccept(const CHostReply& reply);
     void TracePassbookPage(const CHostReply& reply);
     void DumpInvalidReply(const CHostReply& reply);
+    // The inquiries (native_inquiries.cpp).
+    InquiryRecords InquiryRecordsOf();
+    void ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown);
     std::string TraceDirectoryFile(const char* name) const;
 
     std::int32_t lLogLevel = 0;
@@ -112,6 +118,9 @@ private:
     std::int32_t lInquiryKind = 0;
     char szInquiryArea[42];
     bool bSimulation = false;
+    // The canned reply an inquiry's next read asks the simulated host for;
+    // set by inquiries in simulation mode only.
+    std::int16_t nSimEvent = 0;
     // Set once the comm transport answered an open with a code the engine
     // does not know; no login is tried again while the module is loaded.
     bool bLoginSetupFailed = false;

@@ -9,13 +9,13 @@
 // (simulation_events.h). One line per exchange, on the engine's stack.
 #pragma once
 
-#include "posting_exchange.h"
+#include "inquiry_exchange.h"
 
 namespace marten {
 
 class CNativeHost;
 
-class CNativeLine : public ExchangeLine {
+class CNativeLine : public InquiryLine {
 public:
     enum class Path { Direct, ThroughStatus };
     CNativeLine(CNativeHost& host, Path path) : host_(host), path_(path) {}
@@ -28,6 +28,8 @@ public:
     void BeginTransactionLog() override;
     void EndTransactionLog() override;
     void CloseAfterUnendedReply() override;
+    bool LookUp() override;
+    void BuildHeader() override;
 
 private:
     CNativeHost& host_;

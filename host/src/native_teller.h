@@ -7,11 +7,11 @@
 #pragma once
 
 #include "native_host.h"
-#include "posting_exchange.h"
+#include "inquiry_exchange.h"
 
 namespace marten {
 
-class CNativeTeller : public ExchangeTeller {
+class CNativeTeller : public InquiryTeller {
 public:
     explicit CNativeTeller(CNativeHost& host) : host_(host) {}
 
@@ -24,6 +24,7 @@ public:
     void FinishPassbookPrint() override;
     void ShowInvalidReply(const CHostReply& reply) override;
     void ShowHostMessage(CHostReply& reply) override;
+    void ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown) override;
 
 private:
     CNativeHost& host_;
