@@ -56,6 +56,10 @@ public:
     std::int32_t InstantInquiry(int resend) override;
     std::int16_t InquiryAvailable(std::string& text) override;
 
+    // The instant inquiry with its answer shown by the teller given: the
+    // engine's own dialogs (InstantInquiry), or a benchmark's stand-in.
+    std::int32_t InstantInquiryWith(InquiryTeller& teller, bool resend);
+
     virtual std::int32_t GetAccountLength();
     virtual void ParseAccept();
 

@@ -31,6 +31,11 @@ std::int16_t CNativeHost::InquiryAvailable(std::string& text) {
 }
 
 std::int32_t CNativeHost::InstantInquiry(int resend) {
+    CNativeTeller teller(*this);
+    return InstantInquiryWith(teller, resend != 0);
+}
+
+std::int32_t CNativeHost::InstantInquiryWith(InquiryTeller& teller, bool resend) {
     if (bManualOffLine || lStatus != kHostOk) {
         plat::messageBox({"Host is not available.", "Marten", plat::MessageIcon::None});
         return lStatus;
@@ -46,8 +51,7 @@ std::int32_t CNativeHost::InstantInquiry(int resend) {
     // The dialog shows the account as the transaction holds it.
     const InquiryShown shown{name, std::string(FieldText(rec_.szAccount)), true};
     CNativeLine line(*this, CNativeLine::Path::Direct);
-    CNativeTeller teller(*this);
-    return RunInstantInquiry(InquiryRecordsOf(), code, shown, resend != 0, line, teller);
+    return RunInstantInquiry(InquiryRecordsOf(), code, shown, resend, line, teller);
 }
 
 void CNativeHost::ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown) {
