@@ -4,7 +4,9 @@
 // A posting goes to the line whatever an earlier exchange left in the
 // engine's status (Path::Direct); the engine's own exchanges (sign-on,
 // sign-off, the passbook update) go through its SendRequest and ReadReply,
-// which keep off a line the status says is down (Path::ThroughStatus). In
+// which keep off a line the status says is down (Path::ThroughStatus). An
+// inquiry goes Direct, once its caller has found the host usable, and looks
+// its command up and builds its request header through the line. In
 // simulation mode each read names the canned reply it wants
 // (simulation_events.h). One line per exchange, on the engine's stack.
 #pragma once

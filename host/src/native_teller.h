@@ -1,5 +1,6 @@
-// The native engine's teller for its exchanges: the host's dialogs, the
-// passbook printer and the help desk's dump and trace files.
+// The native engine's teller for its exchanges: the host's dialogs (an
+// inquiry's answer in the host message dialog too), the passbook printer and
+// the help desk's dump and trace files.
 //
 // One teller per exchange, on the engine's stack: it holds the print of the
 // one book the exchange brings, which starts from the balance the teller
