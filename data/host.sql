@@ -112,3 +112,61 @@ INSERT INTO HostCodes (nHostID, lCommandID, strHostCode, strDescription) VALUES
 -- Bank 9's rows: skipped everywhere but at bank 9.
 INSERT INTO HostCodes (nBankID, lCommandID, strHostCode, strDescription) VALUES
     (9, 1, '9100', 'Deposit (bank 9)');
+
+-- The host menu entries the host module builds into the teller application's
+-- menus (tellerctl's menus 1 &File to 6 &Host; docs/menus.md). Rows are read
+-- by nMenuID, then nMenuPos; a popup's nChildID is the menu later rows fill,
+-- so it is greater than the nMenuID that holds it. nCommandID is the command
+-- identifier minus 1024. A name ending in one dot is shown with two.
+CREATE TABLE SubMenuItems (
+    nOrder          INTEGER NOT NULL DEFAULT 0,   -- read, not used
+    nMenuID         INTEGER NOT NULL,             -- the menu that receives the entry; <= 0 = skipped
+    nMenuPos        INTEGER NOT NULL DEFAULT 0,   -- zero-based position; negative = replace the item of the same text
+    nChildID        INTEGER NOT NULL DEFAULT 0,   -- a popup: the identifier later rows fill it by
+    nCommandID      INTEGER NOT NULL DEFAULT 0,   -- a command: its identifier minus 1024
+    strMenuName     TEXT NOT NULL DEFAULT '',     -- the item's text, '&' before the mnemonic
+    bIsPopup        BOOLEAN NOT NULL DEFAULT 0,
+    bIsSeparator    BOOLEAN NOT NULL DEFAULT 0,
+    bRemoved        BOOLEAN NOT NULL DEFAULT 0,   -- 1: the row is ignored
+    strDescription  TEXT NOT NULL DEFAULT ''      -- read, not used
+);
+
+INSERT INTO SubMenuItems (nOrder, nMenuID, nMenuPos, nChildID, nCommandID, strMenuName, bIsPopup, bIsSeparator,
+                          bRemoved, strDescription) VALUES
+    -- &Transactions (3): two popups, a command, a separator, a removed row.
+    (1, 3, 0, 31, 0, '&Deposits', 1, 0, 0, 'the deposits popup, filled below'),
+    (2, 3, 1, 0, 2, '&Withdrawal', 0, 0, 0, ''),
+    (3, 3, 2, 0, 0, '', 0, 1, 0, 'a separator'),
+    (4, 3, 3, 0, 6, '&Loan Payment', 0, 0, 1, 'removed: ignored'),
+    (5, 3, 98, 32, 0, '&Holds', 1, 0, 0, 'past the end: appended'),
+    (6, 3, 99, 0, 4, '&Transfer savings to checking.', 0, 0, 0, 'shown with two dots'),
+    (10, 31, 0, 0, 1, '&Cash Deposit', 0, 0, 0, ''),
+    (11, 31, 1, 0, 3, 'Deposit with &Hold.', 0, 0, 0, ''),
+    (12, 31, 2, 0, 0, '', 0, 1, 0, ''),
+    (13, 31, 3, 0, 5, '&Check Cashing', 0, 0, 0, ''),
+    (14, 32, 0, 0, 402, '&Place Checking Hold.', 0, 0, 0, ''),
+    (15, 32, 1, 0, 403, '&Remove Checking Hold.', 0, 0, 0, ''),
+    -- &Inquiries (4): the teller application's &Loans item replaced in place
+    -- by a popup of the loan inquiries.
+    (20, 4, 0, 0, 401, '&Checking Inquiry.', 0, 0, 0, ''),
+    (21, 4, 1, 0, 404, '&Savings Inquiry.', 0, 0, 0, ''),
+    (22, 4, 2, 0, 407, 'C&ertificate Inquiry.', 0, 0, 0, ''),
+    (23, 4, 3, 0, 410, 'C&lub Inquiry.', 0, 0, 0, ''),
+    (24, 4, -1, 41, 0, '&Loans', 1, 0, 0, 'replaces the item of this text'),
+    (25, 41, 0, 0, 413, '&Commercial Loan.', 0, 0, 0, ''),
+    (26, 41, 1, 0, 414, '&Installment Loan.', 0, 0, 0, ''),
+    (27, 41, 2, 0, 415, '&Mortgage.', 0, 0, 0, ''),
+    (28, 41, 3, 0, 416, 'Credit L&ine.', 0, 0, 0, ''),
+    -- &Reports (5): a popup named with a dot never replaces; it is appended
+    -- without its dots beside the teller application's &Totals.
+    (30, 5, -1, 51, 0, '&Totals.', 1, 0, 0, 'appended as "&Totals"'),
+    (31, 51, 0, 0, 500, '&Teller Totals', 0, 0, 0, ''),
+    (32, 51, 1, 0, 501, '&Branch Totals', 0, 0, 0, ''),
+    -- &Host (6): the engine's own commands under the on-line and logging items.
+    (40, 6, 2, 0, 0, '', 0, 1, 0, ''),
+    (41, 6, 3, 0, 435, '&Trace Next Posting', 0, 0, 0, ''),
+    (42, 6, 4, 0, 436, '&Print Host Error Log', 0, 0, 0, ''),
+    -- Rows that name no menu change nothing.
+    (50, 0, 0, 0, 7, 'Menu zero', 0, 0, 0, 'skipped'),
+    (51, 9, 0, 0, 7, 'No such menu', 0, 0, 0, 'skipped'),
+    (52, -3, 0, 0, 7, 'Negative menu', 0, 0, 0, 'skipped');

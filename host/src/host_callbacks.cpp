@@ -19,4 +19,16 @@ void* CallbackTable::MainMenu() const {
     return r ? reinterpret_cast<MenuHandleFn>(r)() : nullptr;
 }
 
+bool CallbackTable::Print(const char* text, std::int32_t n) const {
+    void* r = Get(kPrint);
+    if (!r) return false;
+    reinterpret_cast<PrintFn>(r)(text, n);
+    return true;
+}
+
+void* CallbackTable::HostMenuMap() const {
+    void* r = Get(kHostMenu);
+    return r ? reinterpret_cast<HostMenuFn>(r)() : nullptr;
+}
+
 }  // namespace marten

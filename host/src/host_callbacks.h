@@ -2,7 +2,8 @@
 //
 // They are plain C routines of the teller application, stored by index 0..6:
 // 0 print a line, 1 verify an override, 2 hear of on-line changes, 3 give the
-// menu handle, 6 build the host menus; 4 and 5 are stored and never called.
+// menu handle, 6 give the menu map the host menus are built into; 4 and 5
+// are stored and never called.
 // An index that was never registered is simply not called. The module's
 // application object holds the one table; the engine calls through it.
 #pragma once
@@ -23,6 +24,8 @@ public:
 
     using OnLineStateFn = void (*)(std::int32_t online);   // a BOOL
     using MenuHandleFn = void* (*)();                       // the main menu's handle
+    using PrintFn = void (*)(const char* text, std::int32_t n);
+    using HostMenuFn = void* (*)();                         // the teller application's menu map
 
     // Indexes outside 0..6 are ignored.
     void Set(int index, void* routine);
@@ -32,6 +35,10 @@ public:
     void NotifyOnLine(bool online) const;
     // The teller application's main menu, or nullptr when it gives none.
     void* MainMenu() const;
+    // Prints one line with the print routine; false when none is registered.
+    bool Print(const char* text, std::int32_t n) const;
+    // The address of the teller application's menu map, or nullptr.
+    void* HostMenuMap() const;
 
 private:
     std::array<void*, kCount> routines_{};

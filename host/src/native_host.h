@@ -53,6 +53,7 @@ public:
     std::int16_t GetSimEvent() override;
     std::unique_ptr<CHostReply> NewReply() override;
     std::unique_ptr<CHostRequest> NewRequest() override;
+    bool OnTransaction(std::int16_t command, std::int32_t* menu) override;
     std::int32_t InstantInquiry(int resend) override;
     std::int16_t InquiryAvailable(std::string& text) override;
 
@@ -73,12 +74,18 @@ public:
     bool HostDatabaseReady() const { return bHostDatabaseReady; }
     const CHostCodeMap& HostCodes() const { return m_hostCodes; }
     const CHostRequest* Request() const { return pRequest.get(); }
+    // The engine command of the last menu command (its identifier minus
+    // 1024), whatever it was: an inquiry from the menu asks this type.
+    std::int16_t LastInquiryType() const { return nLastInquiryType; }
 
 private:
     // The line and the teller of the engine's exchanges reach its state.
     friend class CNativeLine;
     friend class CNativeTeller;
 
+    // The menu's inquiry and hold commands (native_menu_commands.cpp).
+    bool RunInquiryCommand(std::int16_t type, std::int16_t command, std::int32_t* menu);
+    bool RunHoldCommand(std::int16_t type, bool place, std::int16_t command, std::int32_t* menu);
     // The session (native_session.cpp).
     std::int32_t OpenTelnet(HostLoginData& login);
     std::int32_t LogIn(const HostLoginData& login);
@@ -111,8 +118,6 @@ private:
     void ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown);
     std::string TraceDirectoryFile(const char* name) const;
 
-    std::int32_t lLogLevel = 0;
-    bool bLogNextTran = false;
     bool bShowHostAccept = true;
     bool bHostDatabaseReady = false;
     bool bDayTimeProcessorSetting = false;
@@ -120,6 +125,7 @@ private:
     bool bSaturdayNoNextDay = false;
     bool bSundayNoNextDay = false;
     std::int32_t lInquiryKind = 0;
+    std::int16_t nLastInquiryType = 0;
     char szInquiryArea[42];
     bool bSimulation = false;
     // The canned reply an inquiry's next read asks the simulated host for;

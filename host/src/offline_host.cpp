@@ -86,10 +86,6 @@ std::string COfflineHost::GetType() { return strType; }
 
 std::int32_t COfflineHost::ShowHostMsg(CHostReply*) { return kHostNoCode; }
 
-bool COfflineHost::BuildHostMenus(std::int32_t*) { return false; }
-
-bool COfflineHost::OnTransaction(std::int16_t, std::int32_t*) { return false; }
-
 std::int16_t COfflineHost::GetSimEvent() { return 0; }
 
 void COfflineHost::FormatMessagePage(const CHostReply& reply, char* page, MessagePageSize& size) {

@@ -44,6 +44,15 @@ inline constexpr int kOnLineMenuPosition = 5;
 inline constexpr const char* kActivateOnLine = "Activate &On-Line";
 inline constexpr const char* kGoOffLine = "&X Off-Line";
 
+// The engine's fixed menu commands (the teller application's command
+// identifiers) and the logging item's text.
+inline constexpr int kHostLoggingItem = 1458;
+inline constexpr int kTraceNextPostingItem = 1459;
+inline constexpr int kPrintHostErrorLogItem = 1460;
+inline constexpr const char* kHostLoggingText = "&Logging";
+// A menu command's identifier is the engine's command plus this.
+inline constexpr int kMenuCommandBase = 1024;
+
 
 class COfflineHost {
 public:
@@ -100,7 +109,18 @@ public:
     // The text the teller application's on-line menu entry shows now.
     const std::string& OnLineItemText() const { return strOnLineItem; }
 
+    // The host logging level: 0 off, 2 on (the logging menu item).
+    std::int32_t HostLogLevel() const { return lLogLevel; }
+
 protected:
+    // The menu commands the base handles (host_menu_commands.cpp).
+    void ToggleOnLine();
+    void ToggleHostLogging(const std::int32_t* menu);
+    void PrintHostErrorLog();
+    // Sets the logging item of the remembered menu object's host menu from
+    // the logging level.
+    void ShowHostLoggingItem();
+
     // Tells the teller application whether the host is on-line (its on-line
     // state callback) and sets the on-line menu entry's text.
     void ShowOnLineState(bool online, const char* itemText);
@@ -121,6 +141,10 @@ protected:
     std::unique_ptr<CHostReply> pReply;
     std::unique_ptr<CHostReply> pLastResponse;
     std::string strOnLineItem = kActivateOnLine;
+    std::int32_t lLogLevel = 0;
+    bool bLogNextTran = false;
+    // The teller application's menu object as last given (menu_object.h).
+    const std::int32_t* pMenuObject = nullptr;
 };
 
 }  // namespace marten

@@ -47,7 +47,13 @@ PostingResult RunPosting(const PostingRecords& records, const PostingRules& rule
     std::int32_t& status = records.lineStatus;
     const auto direct = [](std::int32_t result) { return PostingResult{result, false}; };
 
+    // The line's log of this posting ends with it, whichever way it ends: a
+    // log switched on for one posting must not stay on for the next.
     line.BeginTransactionLog();
+    struct LogEnd {
+        ExchangeLine& line;
+        ~LogEnd() { line.EndTransactionLog(); }
+    } logEnd{line};
     std::memcpy(rec.szBalance, "000000000.00", 12);
     rec.chBalanceSign = ' ';
     records.overrideKind = 'N';
@@ -138,10 +144,7 @@ PostingResult RunPosting(const PostingRecords& records, const PostingRules& rule
         status = kHostNoCode;
         break;
     }
-    if (settled) {
-        line.EndTransactionLog();
-        status = kHostOk;
-    }
+    if (settled) status = kHostOk;
     return PostingResult{status, true};
 }
 

@@ -43,7 +43,7 @@ public:
     // soFar: what a simulated host is to answer.
     virtual std::int32_t Read(CHostReply& reply, ExchangeSoFar soFar) = 0;
     // The transport's log for one transaction: begun with the posting, ended
-    // when the teller settles a rejection.
+    // when the posting ends, however it ends.
     virtual void BeginTransactionLog() = 0;
     virtual void EndTransactionLog() = 0;
     // A reply filled the record without its end marker: the rest of it is

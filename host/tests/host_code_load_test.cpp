@@ -152,8 +152,10 @@ TEST_F(HostCodeLoadTest, AFileCutShortOrWithRowsLostIsInvalid) {
         const char* says;
     };
     const Case cases[] = {
-        {"the sample cut at 4,500 bytes", sample.substr(0, 4500), "cut short"},
-        {"the sample cut at 5,000 bytes", sample.substr(0, 5000), "cut short"},
+        // Cut inside its last page (a cut that leaves out a whole page SQLite
+        // itself calls malformed).
+        {"the sample cut 3,500 bytes before its end", sample.substr(0, sample.size() - 3500), "cut short"},
+        {"the sample cut 3,000 bytes before its end", sample.substr(0, sample.size() - 3000), "cut short"},
         {"the sample with its rows' bytes zeroed", sample.substr(0, 4500) + std::string(sample.size() - 4500, '\0'),
          "damaged"},
         {"a cut inside the last page, another table's", whole.substr(0, whole.size() - 100), "cut short"},

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace marten {
 namespace {
@@ -180,6 +181,43 @@ TEST_F(Posting, TheSimulationEventComesFromTheAccountsPrefix) {
         rec.lTransFlags = c.flags;
         EXPECT_EQ(Engine().GetSimEvent(), c.event) << c.account;
     }
+}
+
+// The menu's "trace the next posting" switches the line's log on for one
+// posting, whichever way the teller or the host ends it, and the posting
+// after it is not logged.
+TEST_F(Posting, TracingTheNextPostingLogsThatPostingAloneHoweverItEnds) {
+    struct Case {
+        const char* what;
+        std::string reply;
+        std::int16_t reentry;
+        std::int32_t result;
+    };
+    const Case cases[] = {
+        {"an accept", Reply('A', "0000000100 hhmmssL  Accepted ~E"), 0, 0},
+        {"an accept with nothing to show", Reply('A', "0000000100 hhmmssL~E"), 0, 0},
+        {"a rejected re-entry", Reply('R', "0000000000 091435L  Not allowed ~E"), 1, -10},
+        {"an invalid reply", Reply('X', "what is this~E"), 0, 1},
+    };
+    RecordBoxes();
+    script("on caption \"Host Message\"\n  press \"Finished\"\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Deposit();
+        host.loggingModes.clear();
+        EXPECT_TRUE(Engine().OnTransaction(1459, nullptr));
+        Engine().Record().nReentry = c.reentry;
+        host.reads.push_back({c.reply});
+        EXPECT_EQ(Engine().Post(), c.result);
+        EXPECT_EQ(host.loggingModes, (std::vector<std::int16_t>{2, 0}));
+
+        Deposit();
+        Engine().Record().nReentry = 0;
+        host.reads.push_back({Reply('A', "0000000100 hhmmssL~E")});
+        EXPECT_EQ(Engine().Post(), 0);
+        EXPECT_EQ(host.loggingModes, (std::vector<std::int16_t>{2, 0})) << "the posting after it is not logged";
+    }
+    std::filesystem::remove(Engine().Trace().Directory() + "/trandump.txt");
 }
 
 }  // namespace

@@ -220,7 +220,7 @@ TEST_F(HostSession, AnUnsoundHostDatabaseKeepsTheHostOffLine) {
         const char* traced;
     };
     const Case cases[] = {
-        {"cut short", files.fromBytes("cut.mdb", sample.substr(0, 5000)), "cut short"},
+        {"cut short", files.fromBytes("cut.mdb", sample.substr(0, sample.size() - 3000)), "cut short"},
         {"no Sign-On entry", files.fromSql("nosignon.mdb", table + deposit), "no Sign-On entry"},
         {"too many rows",
          files.fromSql("big.mdb", table + "INSERT INTO HostCodes VALUES (0, 0, -1, '0001', '', '', '', '00', 'Sign-On', 0, 0);"

@@ -340,26 +340,42 @@ TEST(PostingExchange, TheReentryFlagGoesToTheLineWithEachRequestBuilt) {
     }
 }
 
-TEST(PostingExchange, TheTransactionLogEndsOnlyWithARejectionSettled) {
+// The transport's log of one posting is begun with it and ended with it,
+// however it ends: a log switched on for one posting must not stay on.
+TEST(PostingExchange, TheTransactionLogEndsWithThePostingHoweverItEnds) {
     const struct {
         const char* name;
         std::vector<CannedRead> reads;
         std::vector<RejectionAnswer> answers;
-        int ended;
+        std::int16_t reentry;
+        int failSendAt;
+        bool offLine;
     } cases[] = {
-        {"accept", {Canned(Reply('A'))}, {}, 0},
-        {"rejection settled", {Canned(Reply('R'))}, {kTakeAsFinal}, 1},
-        {"rejection cancelled", {Canned(Reply('R'))}, {kCancel}, 0},
-        {"shut-down", {Canned(Reply('Z'))}, {}, 0},
+        {"accept", {Canned(Reply('A'))}, {}, 0, -1, false},
+        {"accept after an override", {Canned(Reply('T')), Canned(Reply('A'))}, {Override()}, 0, -1, false},
+        {"rejection settled", {Canned(Reply('R'))}, {kTakeAsFinal}, 0, -1, false},
+        {"rejection cancelled", {Canned(Reply('R'))}, {kCancel}, 0, -1, false},
+        {"rejection to modify", {Canned(Reply('N'))}, {kModify}, 0, -1, false},
+        {"override cancelled", {Canned(Reply('S'))}, {kCancel}, 0, -1, false},
+        {"rejected re-entry", {Canned(Reply('N'))}, {}, 1, -1, false},
+        {"shut-down", {Canned(Reply('Z'))}, {}, 0, -1, false},
+        {"not a reply kind", {Canned(Reply('Q'))}, {}, 0, -1, false},
+        {"reply without its marker", {Canned(ShortUnended())}, {}, 0, -1, false},
+        {"read fails", {ReadFails()}, {}, 0, -1, false},
+        {"send fails", {}, {}, 0, 0, false},
+        {"taken off-line by hand", {}, {}, 0, -1, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Posting p;
+        p.rec.nReentry = c.reentry;
+        p.line.failSendAt = c.failSendAt;
+        p.line.offLine = c.offLine;
         p.line.reads.assign(c.reads.begin(), c.reads.end());
         p.teller.answers.assign(c.answers.begin(), c.answers.end());
         p.Run();
         EXPECT_EQ(p.line.logBegun, 1);
-        EXPECT_EQ(p.line.logEnded, c.ended);
+        EXPECT_EQ(p.line.logEnded, 1);
     }
 }
 

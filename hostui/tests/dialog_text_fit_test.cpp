@@ -2,6 +2,8 @@
 #include "hostui/host_login_dlg.h"
 #include "hostui/host_message_dlg.h"
 #include "hostui/host_reject_dlg.h"
+#include "hostui/loan_inquiry_dlg.h"
+#include "hostui/supervisor_chat_dlg.h"
 #include "override_dlg.h"
 #include "text_fit.h"
 
@@ -24,6 +26,8 @@ TEST(DialogTextFit, EveryLabelAndButtonOfTheDialogsFitsItsControl) {
         {"login", [](testing::FakeDialogEngine&) { CHostLoginDlg().runModal(); }},
         {"message", [&](testing::FakeDialogEngine& e) { CHostMessageDlg(e, ShownReply{'A', false, refusal}).Show(); }},
         {"rejection", [&](testing::FakeDialogEngine& e) { CHostRejectDlg(e, ShownReply{'S', true, refusal}).runModal(); }},
+        {"loan inquiry", [](testing::FakeDialogEngine&) { CLoanInquiryDlg().runModal(); }},
+        {"supervisor chat", [](testing::FakeDialogEngine&) { CSupervisorChatDlg().runModal(); }},
         {"override",
          [](testing::FakeDialogEngine& e) {
              COverrideDlg(e, "\n\nSupervisor approval required to override host rejection.").Run();

@@ -1,5 +1,7 @@
 #include "check_report.h"
 
+#include "menu_report.h"
+
 #include "host/host_code_load.h"
 #include "host/host_code_set.h"
 
@@ -90,6 +92,7 @@ int CheckHostDb(const std::string& path, marten::HostInstallation installation, 
         out << "  " << padded(name, 17) << " " << padded(orDash(e->strHostCode), 4) << "  " << where << "\n";
     }
     out << "missing special entries: " << (missing.empty() ? "none" : missing) << "\n";
+    ReportHostMenus(path, out);
     if (!missing.empty()) {
         err << "hostdb: " << path << " has no " << missing
             << " entry; those exchanges would be sent without a host code\n";

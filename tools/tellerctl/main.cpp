@@ -83,6 +83,7 @@ script, a line starting with # is a comment.
 Lines starting with ':' are tellerctl's own, never a call:
   :wait MS      run the message loop for MS milliseconds (a reply arrives)
   :echo TEXT    print {"echo":"TEXT"}, to mark the output
+  :menus        print the teller application's menu bar as one JSON line
 
 Arguments convert to the member's declared types:
   short, long   integers

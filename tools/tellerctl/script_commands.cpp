@@ -1,6 +1,8 @@
 #include "script_commands.h"
 
 #include "json_writer.h"
+#include "menu_json.h"
+#include "teller_callbacks.h"
 
 #include "platform/loop/message_loop.h"
 #include "platform/base/quoted_words.h"
@@ -55,7 +57,11 @@ CallReport run(std::string_view line) {
     std::string_view rest = trimmed(line.substr(nameEnd));
     if (name == "echo") return echo(rest);
     if (name == "wait") return wait(rest);
-    return error("unknown command :" + std::string(name) + " (:wait MS or :echo TEXT)");
+    if (name == "menus") {
+        if (!rest.empty()) return error(":menus takes nothing, got \"" + std::string(rest) + "\"");
+        return {MenuBarJson(MainMenu()), false};
+    }
+    return error("unknown command :" + std::string(name) + " (:wait MS, :echo TEXT or :menus)");
 }
 
 }  // namespace

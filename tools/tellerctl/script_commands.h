@@ -5,6 +5,7 @@
 //                  clock, so that what a host sends arrives between two calls
 //     :echo TEXT   print {"echo":"TEXT"}, a mark in the output; TEXT is the
 //                  rest of the line, or one quoted string with its escapes
+//     :menus       print the teller application's menu bar (menu_json.h)
 #pragma once
 
 #include "call_runner.h"

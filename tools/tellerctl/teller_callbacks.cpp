@@ -4,6 +4,8 @@
 #include "verify_table.h"
 
 #include "platform/ui/menu.h"
+#include "platform/ui/menu_map.h"
+#include "platform/ui/menu_object.h"
 
 #include <array>
 #include <cstdio>
@@ -16,7 +18,12 @@ namespace {
 std::FILE* output = nullptr;
 std::int32_t authority = 1;
 const VerifyTable* tellers = nullptr;
-std::array<std::int32_t, 256> menuBlock{};
+// The menu object first, then room a server may write into.
+struct MenuBlock {
+    plat::MenuObject object;
+    std::array<std::int32_t, 256> spare{};
+};
+MenuBlock menuBlock;
 
 void emit(const JsonObject& line) {
     std::FILE* out = output ? output : stdout;
@@ -47,7 +54,7 @@ extern "C" void* menuHandle() {
 
 extern "C" void* hostMenu() {
     emit(JsonObject().text("callback", "host-menu"));
-    return nullptr;
+    return MenuMap().address();
 }
 
 extern "C" void reserved() {
@@ -71,20 +78,40 @@ void* CallbackRoutine(int index) {
     }
 }
 
-std::int32_t* MenuObject() { return menuBlock.data(); }
+std::int32_t* MenuObject() {
+    menuBlock.object.menu = MainMenu().handle();
+    return reinterpret_cast<std::int32_t*>(&menuBlock);
+}
 
 plat::Menu& MainMenu() {
     // Lives to the end of the process: the server may keep the handle.
     static plat::Menu* const menu = [] {
         auto* bar = new plat::Menu;
         bar->appendPopup("&File").appendCommand(kExitCommand, "E&xit");
-        for (const char* name : {"&Edit", "&Transactions", "&Inquiries", "&Reports"}) bar->appendPopup(name);
+        plat::Menu& edit = bar->appendPopup("&Edit");
+        edit.appendCommand(kCopyCommand, "&Copy");
+        edit.appendCommand(kPasteCommand, "&Paste");
+        bar->appendPopup("&Transactions").appendCommand(kVoidCommand, "&Void");
+        bar->appendPopup("&Inquiries").appendCommand(kLoansCommand, "&Loans");
+        plat::Menu& reports = bar->appendPopup("&Reports");
+        reports.appendCommand(kJournalCommand, "&Journal");
+        reports.appendCommand(kTotalsCommand, "&Totals");
         plat::Menu& host = bar->appendPopup("&Host");
         host.appendCommand(kOnLineCommand, "Activate &On-Line");
         host.appendCommand(kLoggingCommand, "&Logging");
         return bar;
     }();
     return *menu;
+}
+
+plat::MenuMap& MenuMap() {
+    static plat::MenuMap* const map = [] {
+        auto* menus = new plat::MenuMap;
+        for (int id = 1; id <= kMenuCount; ++id)
+            menus->set(static_cast<std::uint16_t>(id), *MainMenu().subMenu(id - 1));
+        return menus;
+    }();
+    return *map;
 }
 
 }  // namespace tellerctl

@@ -8,6 +8,7 @@
 
 namespace plat {
 class Menu;
+class MenuMap;
 }
 
 namespace tellerctl {
@@ -31,16 +32,32 @@ void SetVerifierTable(const VerifyTable& table);
 // they get a routine that only reports).
 void* CallbackRoutine(int index);
 
-// The teller application's menu object, as far as tellerctl has one: a block
-// the server may read and write without harm.
+// The teller application's menu object (platform/ui/menu_object.h), which
+// leads to the main menu, at the start of a block the server may read and
+// write without harm: tellerctl passes it for every long* it does not supply
+// otherwise (BuildHostMenus, OnTransaction).
 std::int32_t* MenuObject();
 
 // The teller application's main menu, which the menu handle callback (3)
 // returns: six menus, the sixth (position 5, "&Host") holding the on-line
 // item and the logging item, unchecked, as a teller application starts.
 inline constexpr int kExitCommand = 1100;
+inline constexpr int kCopyCommand = 1110;
+inline constexpr int kPasteCommand = 1111;
+inline constexpr int kVoidCommand = 1120;
+inline constexpr int kLoansCommand = 1130;
+inline constexpr int kJournalCommand = 1140;
+inline constexpr int kTotalsCommand = 1141;
 inline constexpr int kOnLineCommand = 1441;
 inline constexpr int kLoggingCommand = 1458;
+// The menus' identifiers in the menu map, 1 (&File) to 6 (&Host): the n-th
+// menu of the bar has identifier n.
+inline constexpr int kMenuCount = 6;
 plat::Menu& MainMenu();
+
+// The teller application's menu map, which the host menu callback (6)
+// returns: the six menus under their identifiers, and the popups the server
+// enters.
+plat::MenuMap& MenuMap();
 
 }  // namespace tellerctl

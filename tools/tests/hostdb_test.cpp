@@ -178,6 +178,44 @@ TEST_F(HostdbTool, ABuildThatFailsLeavesTheOldFileAndNoScraps) {
     }
 }
 
+// What the site's menu rows would do: each row that places nothing and why,
+// then the menus; a file without the table is one the teller application
+// would end on.
+TEST_F(HostdbTool, CheckShowsWhatTheHostMenusWouldHold) {
+    const std::string menus =
+        "CREATE TABLE SubMenuItems (nOrder INTEGER, nMenuID INTEGER, nMenuPos INTEGER, nChildID INTEGER,"
+        " nCommandID INTEGER, strMenuName TEXT, bIsPopup BOOLEAN, bIsSeparator BOOLEAN, bRemoved BOOLEAN,"
+        " strDescription TEXT);";
+    const struct {
+        const char* name;
+        std::string sql;
+        std::vector<std::string> says;
+    } cases[] = {
+        {"no table", kSmallTable,
+         {"host.mdb: no table SubMenuItems", "the teller application would end when it builds its menus",
+          "Errors occurred while building menus from the host.mdb."}},
+        {"a popup, its item, and rows that place nothing",
+         std::string(kSmallTable) + menus +
+             "INSERT INTO SubMenuItems VALUES (1, 2, 0, 20, 0, '&Loans.', 1, 0, 0, '');"
+             "INSERT INTO SubMenuItems VALUES (2, 20, 0, 0, 413, 'Commercial\x01', 0, 0, 0, '');"
+             "INSERT INTO SubMenuItems VALUES (3, 2, 1, 0, 9, 'Gone', 0, 0, 1, '');"
+             "INSERT INTO SubMenuItems VALUES (4, 7, 0, 0, 9, 'Nowhere', 0, 0, 0, '');"
+             "INSERT INTO SubMenuItems VALUES (5, 2, 2, 0, 70000, 'Big', 0, 0, 0, '');",
+         {"host menus: 5 rows in SubMenuItems, 2 placed", "row 2 (menu 2, position 1, \"Gone\"): removed",
+          "row 3 (menu 2, position 2, \"Big\"): command identifier outside 1..65535",
+          "row 4 (menu 7, position 0, \"Nowhere\"): no such menu (yet)",
+          "menu 2:\n  &Loans.. >\n    Commercial\\x01  1437\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string out = (dir / "host.mdb").string();
+        ASSERT_EQ(hostdb("build --force " + write("host.sql", c.sql) + " " + out).status, 0);
+        auto check = hostdb("check " + out);
+        EXPECT_EQ(check.status, 3) << check.out;   // the small table has only the Sign-On entry
+        for (const std::string& part : c.says) EXPECT_NE(check.out.find(part), std::string::npos) << part << "\n" << check.out;
+    }
+}
+
 // The bounds on what the SQL may make and do leave room for the largest
 // table the host module takes, filled in one statement.
 TEST_F(HostdbTool, BuildsATableAtTheRowBound) {
@@ -211,7 +249,7 @@ TEST_F(HostdbTool, CheckSaysWhatTheTellerWouldBeTold) {
         const char* says;
     };
     const Case cases[] = {
-        {"cut short", write("cut.mdb", sample.substr(0, 5000)), "cut short"},
+        {"cut short", write("cut.mdb", sample.substr(0, sample.size() - 1000)), "cut short"},
     };
     for (const Case& c : cases) {
         auto run = hostdb("check " + c.path);
@@ -247,6 +285,9 @@ TEST(HostdbSample, HasEverySpecialEntryAndMergesForBank7) {
         EXPECT_EQ(generic.out.find(l.text) != std::string::npos, l.generic) << l.text << "\n" << generic.out;
         EXPECT_EQ(bank7.out.find(l.text) != std::string::npos, l.bank7) << l.text << "\n" << bank7.out;
     }
+    for (const char* menus : {"host menus: 30 rows in SubMenuItems, 26 placed", "\"&Loan Payment\"): removed",
+                              "menu 4:\n  &Checking Inquiry..  1425\n", "  &Loans >\n    &Commercial Loan..  1437\n"})
+        EXPECT_NE(generic.out.find(menus), std::string::npos) << menus << "\n" << generic.out;
     for (const char* special : {"Sign-On           0001", "Sign-Off          0002", "ShutDown          0003",
                                 "NextPage          0099", "PassbookUpdate    1500", "CDPassbookUpdate  1501"})
         EXPECT_NE(generic.out.find(special), std::string::npos) << special;

@@ -7,6 +7,7 @@
 #include "shell_run.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -257,7 +258,7 @@ TEST_F(TellerctlProgram, ColonLinesAreTellerctlsOwnAndNeverACall) {
                   R"({"echo":"tab\there"})",
                   R"({"error":"calls.txt line 4: :wait needs a whole number of milliseconds up to 86400000, got \"soon\""})",
                   R"({"error":"calls.txt line 5: :wait needs a whole number of milliseconds up to 86400000, got \"-1\""})",
-                  R"j({"error":"calls.txt line 6: unknown command :GetType (:wait MS or :echo TEXT)"})j",
+                  R"j({"error":"calls.txt line 6: unknown command :GetType (:wait MS, :echo TEXT or :menus)"})j",
                   R"({"member":"GetType","dispid":20,"result":"Native Host"})",
               }));
 }
@@ -282,6 +283,18 @@ TEST_F(TellerctlProgram, ListsEveryMemberInDispIdOrder) {
 }
 
 TEST_F(TellerctlProgram, CallsEveryMemberWithoutACrash) {
+    // BuildHostMenus reads its table from the product directory's host.mdb
+    // (without one the teller application could not go on): one that holds
+    // only an empty SubMenuItems leaves the host off-line as before.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir + "/host.mdb").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE SubMenuItems (nOrder INTEGER, nMenuID INTEGER, nMenuPos INTEGER,"
+                           " nChildID INTEGER, nCommandID INTEGER, strMenuName TEXT, bIsPopup BOOLEAN,"
+                           " bIsSeparator BOOLEAN, bRemoved BOOLEAN, strDescription TEXT);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
     // One call per member, with arguments of the right types, from the list.
     ProgramRun list = run("--list");
     std::ofstream script(dir + "/all.txt");

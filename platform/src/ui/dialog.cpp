@@ -37,7 +37,7 @@ void placeOnScreen(Window& dialog, WindowHandle focusBefore) {
 }  // namespace
 
 Dialog::Dialog(DialogTemplate tpl, WindowClass cls)
-    : Window(cls, nullptr, 0, tpl.caption, 0, {}), template_(std::move(tpl)) {
+    : Window(cls, nullptr, 0, tpl.caption, tpl.styleBits, {}), template_(std::move(tpl)) {
     show(false);
     move({0, 0, pixelsX(template_.cx), pixelsY(template_.cy)});
 }
@@ -177,7 +177,7 @@ void Dialog::handleMessage(const Message& m) {
     } else if (m.id == msg::Timer) {
         onTimer(static_cast<std::uint32_t>(m.wParam));
     } else if (m.id == msg::Close) {
-        onClose();
+        if (!(styleBits() & style::DialogNoSystemMenu)) onClose();
     }
 }
 

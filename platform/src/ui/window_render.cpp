@@ -20,6 +20,13 @@ void paintFrame(Canvas& canvas, const Window& w) {
     if (w.text().empty()) return;
     const Rect bar{kBorder, kBorder, all.right - kBorder, kBorder + kCaptionHeight - 1};
     canvas.fillRect(bar, colors::Caption);
+    const FontSpec font = w.font();
+    if ((w.styleBits() & style::DialogNoSystemMenu) && w.windowClass() == WindowClass::Dialog) {
+        // No system menu, no close box: the caption has the bar to itself.
+        ClipScope inTitle(canvas, {bar.left + 2, bar.top, bar.right - 2, bar.bottom});
+        canvas.drawText(0, (bar.height() - lineHeight(font)) / 2, w.text(), font, colors::CaptionText);
+        return;
+    }
     const Rect close{bar.right - 2 - 16, bar.top + 2, bar.right - 2, bar.bottom - 2};
     canvas.fillRect(close, colors::Face);
     canvas.edge(close, colors::Highlight3d, colors::DarkShadow);
@@ -29,7 +36,6 @@ void paintFrame(Canvas& canvas, const Window& w) {
         canvas.line(cx + d, cy, cx + d + 5, cy + 5, colors::WindowText);
         canvas.line(cx + d + 5, cy, cx + d, cy + 5, colors::WindowText);
     }
-    const FontSpec font = w.font();
     ClipScope inTitle(canvas, {bar.left + 2, bar.top, close.left - 2, bar.bottom});
     canvas.drawText(0, (bar.height() - lineHeight(font)) / 2, w.text(), font, colors::CaptionText);
 }

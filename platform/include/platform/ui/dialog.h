@@ -57,6 +57,7 @@ struct DialogTemplate {
     std::string caption;   // may be empty: a box without a caption
     int cx = 0, cy = 0;    // dialog units
     FontSpec font{"MS Sans Serif", 8};
+    std::uint32_t styleBits = 0;   // the dialog's own (style::DialogNoSystemMenu)
     std::vector<ControlTemplate> controls;
     // Asked first for each control; what it does not make, and only an entry
     // without a className, makeStandardControl() makes.

@@ -51,6 +51,9 @@ inline constexpr std::uint32_t EditUppercase = 0x0008;
 inline constexpr std::uint32_t EditPassword = 0x0020;
 inline constexpr std::uint32_t EditAutoScroll = 0x0080;
 inline constexpr std::uint32_t EditReadOnly = 0x0800;
+// dialog: no system menu, so no close box on its caption; a Close (which only
+// a close box sends) does nothing
+inline constexpr std::uint32_t DialogNoSystemMenu = 0x0100;
 }  // namespace style
 
 // Notification codes: the high word of a control's Command to its parent
