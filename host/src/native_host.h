@@ -9,6 +9,7 @@
 #include "host/host_code_map.h"
 #include "hostui/host_dialog_engine.h"
 #include "host_request_builder.h"
+#include "inquiry_exchange.h"
 #include "offline_host.h"
 #include "posting_exchange.h"
 
@@ -53,6 +54,12 @@ public:
     std::unique_ptr<CHostReply> NewReply() override;
     std::unique_ptr<CHostRequest> NewRequest() override;
     bool OnTransaction(std::int16_t command, std::int32_t* menu) override;
+    std::int32_t InstantInquiry(int resend) override;
+    std::int16_t InquiryAvailable(std::string& text) override;
+
+    // The instant inquiry with its answer shown by the teller given: the
+    // engine's own dialogs (InstantInquiry), or a benchmark's stand-in.
+    std::int32_t InstantInquiryWith(InquiryTeller& teller, bool resend);
 
     virtual std::int32_t GetAccountLength();
     virtual void ParseAccept();
@@ -106,6 +113,9 @@ private:
     void ShowAccept(const CHostReply& reply);
     void TracePassbookPage(const CHostReply& reply);
     void DumpInvalidReply(const CHostReply& reply);
+    // The inquiries (native_inquiries.cpp).
+    InquiryRecords InquiryRecordsOf();
+    void ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown);
     std::string TraceDirectoryFile(const char* name) const;
 
     bool bShowHostAccept = true;
@@ -118,6 +128,9 @@ private:
     std::int16_t nLastInquiryType = 0;
     char szInquiryArea[42];
     bool bSimulation = false;
+    // The canned reply an inquiry's next read asks the simulated host for;
+    // set by inquiries in simulation mode only.
+    std::int16_t nSimEvent = 0;
     // Set once the comm transport answered an open with a code the engine
     // does not know; no login is tried again while the module is loaded.
     bool bLoginSetupFailed = false;

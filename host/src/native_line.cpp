@@ -9,6 +9,10 @@ bool CNativeLine::OffLine() const { return host_.bManualOffLine; }
 
 void CNativeLine::BuildRequest() { host_.BuildRequest(); }
 
+bool CNativeLine::LookUp() { return host_.TranLookup(); }
+
+void CNativeLine::BuildHeader() { host_.BuildRequestHeader(); }
+
 void CNativeLine::SetReentry(bool on) {
     if (host_.pComm) host_.pComm->SetReentry(on);
 }

@@ -4,18 +4,20 @@
 // A posting goes to the line whatever an earlier exchange left in the
 // engine's status (Path::Direct); the engine's own exchanges (sign-on,
 // sign-off, the passbook update) go through its SendRequest and ReadReply,
-// which keep off a line the status says is down (Path::ThroughStatus). In
+// which keep off a line the status says is down (Path::ThroughStatus). An
+// inquiry goes Direct, once its caller has found the host usable, and looks
+// its command up and builds its request header through the line. In
 // simulation mode each read names the canned reply it wants
 // (simulation_events.h). One line per exchange, on the engine's stack.
 #pragma once
 
-#include "posting_exchange.h"
+#include "inquiry_exchange.h"
 
 namespace marten {
 
 class CNativeHost;
 
-class CNativeLine : public ExchangeLine {
+class CNativeLine : public InquiryLine {
 public:
     enum class Path { Direct, ThroughStatus };
     CNativeLine(CNativeHost& host, Path path) : host_(host), path_(path) {}
@@ -28,6 +30,8 @@ public:
     void BeginTransactionLog() override;
     void EndTransactionLog() override;
     void CloseAfterUnendedReply() override;
+    bool LookUp() override;
+    void BuildHeader() override;
 
 private:
     CNativeHost& host_;

@@ -30,4 +30,8 @@ void CNativeTeller::ShowInvalidReply(const CHostReply& reply) {
 
 void CNativeTeller::ShowHostMessage(CHostReply& reply) { (void)host_.ShowHostMsg(&reply); }
 
+void CNativeTeller::ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown) {
+    host_.ShowInquiryReply(reply, shown);
+}
+
 }  // namespace marten

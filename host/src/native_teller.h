@@ -1,5 +1,6 @@
-// The native engine's teller for its exchanges: the host's dialogs, the
-// passbook printer and the help desk's dump and trace files.
+// The native engine's teller for its exchanges: the host's dialogs (an
+// inquiry's answer in the host message dialog too), the passbook printer and
+// the help desk's dump and trace files.
 //
 // One teller per exchange, on the engine's stack: it holds the print of the
 // one book the exchange brings, which starts from the balance the teller
@@ -7,11 +8,11 @@
 #pragma once
 
 #include "native_host.h"
-#include "posting_exchange.h"
+#include "inquiry_exchange.h"
 
 namespace marten {
 
-class CNativeTeller : public ExchangeTeller {
+class CNativeTeller : public InquiryTeller {
 public:
     explicit CNativeTeller(CNativeHost& host) : host_(host) {}
 
@@ -24,6 +25,7 @@ public:
     void FinishPassbookPrint() override;
     void ShowInvalidReply(const CHostReply& reply) override;
     void ShowHostMessage(CHostReply& reply) override;
+    void ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown) override;
 
 private:
     CNativeHost& host_;

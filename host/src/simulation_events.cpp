@@ -15,6 +15,8 @@ constexpr std::int16_t kAccept = 11;
 constexpr std::int16_t kSignOnAccept = 1;
 constexpr std::int16_t kPassbookFirstPage = 22;
 constexpr std::int16_t kPassbookMorePages = 23;
+constexpr std::int16_t kHistoryFirstPage = 10;
+constexpr std::int16_t kHistoryMorePages = 17;
 
 }  // namespace
 
@@ -41,6 +43,7 @@ std::optional<std::int16_t> SimulationEvent(const TranRecord& rec, ExchangeSoFar
     case ExchangeKind::SignOn: return kSignOnAccept;
     case ExchangeKind::PassbookUpdate:
         return soFar.stage == ExchangeStage::First ? kPassbookFirstPage : kPassbookMorePages;
+    case ExchangeKind::Inquiry: return soFar.nInquiryEvent;
     case ExchangeKind::Posting: break;
     }
     switch (soFar.stage) {
@@ -50,6 +53,12 @@ std::optional<std::int16_t> SimulationEvent(const TranRecord& rec, ExchangeSoFar
     case ExchangeStage::AfterOverride: return kAccept;
     }
     return kAccept;
+}
+
+std::int16_t TakeInquiryEvent(std::int16_t& event) {
+    const std::int16_t taken = event;
+    if (event == kHistoryFirstPage) event = kHistoryMorePages;
+    return taken;
 }
 
 void PutSimulationEvent(CHostReply& reply, std::int16_t event) {

@@ -132,6 +132,34 @@ TEST_F(TellerSession, SignsOnPrintsAPassbookAndSignsOffOverTelnet) {
     EXPECT_TRUE(filesHoldingThePassword().empty()) << ::testing::PrintToString(filesHoldingThePassword());
 }
 
+TEST_F(TellerSession, AnInstantInquiryShowsTheHostsScreenAndItsNextPage) {
+    startHost(true);
+    settings(kPassword);
+    std::ofstream(dir_ / "calls.txt") << "Open\nSetTellerID \"0042\"\nSetJnlSequence \"0001\"\nTellerSignOn 42\n"
+                                      << "SetCommandID \"01051\"\nSetAccount \"1234567890\"\nInquiryAvailable\n"
+                                      << "InstantInquiry\nTellerSignOff 0\n";
+    std::ofstream(dir_ / "ui.txt") << "on text \"PAGE 1 OF 2\"\n  press \"Next Page\"\n"
+                                   << "on text \"PAGE 2 OF 2\"\n  press \"Finished\"\n";
+    tools_test::ShellRun r = tellerctl("--ui ../ui.txt --script ../calls.txt");
+    EXPECT_EQ(r.status, 0) << r.out << fileText(dir_ / "tellerctl.err");
+    EXPECT_NE(r.out.find(R"({"member":"InquiryAvailable","dispid":101,"result":4039})"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(R"({"member":"InstantInquiry","dispid":100,"result":0})"), std::string::npos) << r.out;
+    // The inquiry and its next page, on the account's last twelve digits.
+    std::vector<std::string> requests;
+    std::istringstream log(fileText(dir_ / "requests.log"));
+    for (std::string line; std::getline(log, line);)
+        if (line.size() >= 60) requests.push_back(line.substr(5, 4) + "@" + line.substr(48, 12));
+    EXPECT_EQ(requests, (std::vector<std::string>{"0001@000000000000", "5901@001234567890", "0099@001234567890",
+                                                  "0002@000000000000", "0003@000000000000"}));
+    const std::string transcript = fileText(dir_ / "transcript.jsonl");
+    std::size_t shown = 0;
+    for (std::size_t at = 0; (at = transcript.find(R"("caption":"Checking Inquiry","result")", at)) != std::string::npos;
+         ++at)
+        ++shown;
+    EXPECT_EQ(shown, 2u) << transcript;
+    EXPECT_NE(transcript.find("Last withdrawal"), std::string::npos);
+}
+
 TEST_F(TellerSession, APasswordTypedIntoTheLoginDialogIsNeverWrittenDown) {
     startHost(true);
     settings("");

@@ -1,7 +1,8 @@
 // The sample rules' answers to deposits and withdrawals, one account for
 // each reply kind: what the branch client meets when it posts, including the
 // override resends (accepted only with the override kind asked for at
-// position 14) and the passbook pages of a posting.
+// position 14) and the passbook pages of a posting; and the screens of the
+// sample inquiries, page by page.
 #include "responder.h"
 #include "rules_parser.h"
 
@@ -100,6 +101,35 @@ TEST(HostsimPostings, SampleRulesAnswerEachKindOnAnAccountOfItsOwn) {
             const Exchange& e = p.exchanges[i];
             SCOPED_TRACE("exchange " + std::to_string(i + 1));
             EXPECT_EQ(written(host.answer(MakeRequest(e.code, p.account, e.override), "", false)), e.reply);
+        }
+    }
+}
+
+TEST(HostsimPostings, SampleInquiriesAnswerWithScreensOfSeveralPages) {
+    const RuleSet rules = sampleRules();
+    struct Inquiry {
+        const char* code;
+        int pages;
+        const char* title;   // the first row of each page
+    };
+    const Inquiry inquiries[] = {
+        {"5901", 2, "DEPOSIT INQUIRY"}, {"5904", 2, "DEPOSIT INQUIRY"}, {"5201", 2, "DEPOSIT INQUIRY"},
+        {"5102", 2, "STOPS AND HOLDS"}, {"5303", 3, "ACCOUNT HISTORY"}, {"5404", 2, "ACCOUNT SEARCH"},
+        {"5905", 2, "LOAN INQUIRY"},    {"5504", 2, "LOAN INQUIRY"},
+    };
+    for (const Inquiry& q : inquiries) {
+        SCOPED_TRACE(q.code);
+        Responder host(rules, Faults{}, [] { return std::string("093000"); }, 1);
+        for (int page = 1; page <= q.pages; ++page) {
+            SCOPED_TRACE("page " + std::to_string(page));
+            const std::string reply =
+                written(host.answer(MakeRequest(page == 1 ? q.code : "0099", "000000012345", 'N'), "", false));
+            ASSERT_GT(reply.size(), 19u);
+            EXPECT_EQ(reply[0], 'A');
+            EXPECT_EQ(reply[18], page == q.pages ? 'L' : 'M');
+            const std::string header = std::string(q.title);
+            EXPECT_EQ(reply.compare(19, header.size(), header), 0) << reply;
+            EXPECT_NE(reply.find("PAGE " + std::to_string(page) + " OF " + std::to_string(q.pages)), std::string::npos);
         }
     }
 }
