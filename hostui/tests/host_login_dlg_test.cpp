@@ -143,20 +143,11 @@ TEST_F(HostLoginDlgTest, ThePasswordIsNeverInTheTranscript) {
 
 // The dialog as it opens with the given password, then cancelled.
 plat::Canvas openedPicture(const char* secret) {
-    struct Camera : plat::HeadlessDesktop {
-        Camera() : HeadlessDesktop({}, nullptr) {}
-        void windowOpened(plat::Window& w) override {
-            if (auto r = render(w)) picture = std::move(r.value());
-            static_cast<plat::Dialog&>(w).endDialog(plat::kIdCancel);
-        }
-        plat::Canvas picture{1, 1};
-    } camera;
-    plat::setDesktop(&camera);
-    std::string user = "teller7", password = secret, messages = "ailed login^ogin incorrect";
-    CHostLoginDlg dlg;
-    dlg.Exchange(user, password, messages);
-    plat::setDesktop(nullptr);
-    return camera.picture;
+    return testing::PictureAsItOpens([secret] {
+        std::string user = "teller7", password = secret, messages = "ailed login^ogin incorrect";
+        CHostLoginDlg dlg;
+        dlg.Exchange(user, password, messages);
+    });
 }
 
 TEST(HostLoginDlgPicture, ThePasswordShowsAsItsLengthInStarsAlone) {

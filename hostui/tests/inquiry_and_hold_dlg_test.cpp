@@ -205,36 +205,19 @@ TEST_F(InquiryDlgTest, PlaceHoldSaysWhatTheNumberIs) {
     }
 }
 
-// The dialog as it opens, then cancelled.
-template <class Make>
-plat::Canvas openedPicture(Make make) {
-    struct Camera : plat::HeadlessDesktop {
-        Camera() : HeadlessDesktop({}, nullptr) {}
-        void windowOpened(plat::Window& w) override {
-            if (auto r = render(w)) picture = std::move(r.value());
-            static_cast<plat::Dialog&>(w).endDialog(plat::kIdCancel);
-        }
-        plat::Canvas picture{1, 1};
-    } camera;
-    plat::setDesktop(&camera);
-    make();
-    plat::setDesktop(nullptr);
-    return camera.picture;
-}
-
 // With CORVID_UPDATE_GOLDEN=1 the pictures become the golden images.
 TEST(InquiryDlgPicture, TheInquiryDateAndHoldDialogsLookAsTheirGoldenImages) {
     plat::ManualClock clock;
     plat::setClock(&clock);
-    testing::CompareWithGolden(openedPicture([] {
+    testing::CompareWithGolden(testing::PictureAsItOpens([] {
                                    CHostInquiryDlg d;
                                    d.SetAccountText("5551234");
                                    d.SetTitle("Checking Inquiry");
                                    d.runModal();
                                }),
                                "host_inquiry_dialog.png");
-    testing::CompareWithGolden(openedPicture([] { CStartDateDlg().runModal(); }), "start_date_dialog.png");
-    testing::CompareWithGolden(openedPicture([] { CPlaceHoldDlg(402, true).runModal(); }), "place_hold_dialog.png");
+    testing::CompareWithGolden(testing::PictureAsItOpens([] { CStartDateDlg().runModal(); }), "start_date_dialog.png");
+    testing::CompareWithGolden(testing::PictureAsItOpens([] { CPlaceHoldDlg(402, true).runModal(); }), "place_hold_dialog.png");
     plat::setClock(nullptr);
 }
 

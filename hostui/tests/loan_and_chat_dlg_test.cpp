@@ -111,31 +111,15 @@ TEST_F(EntryDlgTest, TheChatHasNoCloseBoxButEscapeStillCancels) {
     EXPECT_EQ(escaped.runModal(), plat::kIdCancel);
 }
 
-// The dialog as it opens, then cancelled.
-template <class Dlg, class Prepare>
-plat::Canvas openedPicture(Prepare prepare) {
-    struct Camera : plat::HeadlessDesktop {
-        Camera() : HeadlessDesktop({}, nullptr) {}
-        void windowOpened(plat::Window& w) override {
-            if (auto r = render(w)) picture = std::move(r.value());
-            static_cast<plat::Dialog&>(w).endDialog(plat::kIdCancel);
-        }
-        plat::Canvas picture{1, 1};
-    } camera;
-    plat::setDesktop(&camera);
-    Dlg dlg;
-    prepare(dlg);
-    dlg.runModal();
-    plat::setDesktop(nullptr);
-    return camera.picture;
-}
-
 // With CORVID_UPDATE_GOLDEN=1 the pictures become the golden images.
 TEST(EntryDlgPicture, TheLoanInquiryAndTheChatLookAsTheirGoldenImages) {
-    testing::CompareWithGolden(
-        openedPicture<CLoanInquiryDlg>([](CLoanInquiryDlg& d) { d.SetAccountText("5551234"); }),
-        "loan_inquiry_dialog.png");
-    testing::CompareWithGolden(openedPicture<CSupervisorChatDlg>([](CSupervisorChatDlg&) {}),
+    testing::CompareWithGolden(testing::PictureAsItOpens([] {
+                                   CLoanInquiryDlg d;
+                                   d.SetAccountText("5551234");
+                                   d.runModal();
+                               }),
+                               "loan_inquiry_dialog.png");
+    testing::CompareWithGolden(testing::PictureAsItOpens([] { CSupervisorChatDlg().runModal(); }),
                                "supervisor_chat_dialog.png");
 }
 
