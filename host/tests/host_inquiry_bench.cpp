@@ -7,57 +7,23 @@
 // host usable and its reply shown once under the inquiry's name, with the
 // request carrying the inquiry's host code; each hand exchange must see the
 // same reply.
+#include "canned_host.h"
 #include "comm_driver.h"
 #include "native_host.h"
+#include "sample_site_directory.h"
 
-#include "interfaces/comm_members.h"
 #include "platform/base/clock.h"
-#include "platform/automation/dispatch.h"
-#include "platform/automation/variant.h"
 #include "support/product_path.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <string>
 
 namespace {
 
 using namespace marten;
 using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
-
-// Keeps the host code of the last send, and answers every read with one page.
-class InquiringHost : public plat::Dispatch {
-public:
-    std::string reply;
-    char lastCode[4] = {};
-    InquiringHost() {
-        reply = "A0000521000 101010LDEPOSIT INQUIRY   Ledger balance 5,210.00~E";
-        reply.resize(CHostReply::kLength, ' ');
-    }
-    std::string_view className() const override { return "InquiringHost"; }
-    std::span<const plat::MemberInfo> members() const override { return {}; }
-    plat::Status invoke(plat::DispId id, plat::InvokeKind, std::span<plat::Variant> args, plat::Variant* result,
-                        plat::ErrorInfo*) override {
-        if (id == comm::kSend) {
-            const plat::AutoString* sent = args[0].get<plat::AutoString>();
-            const std::string text = sent ? sent->toAnsi() : std::string();
-            if (text.size() >= 9) std::memcpy(lastCode, text.data() + 5, 4);
-        }
-        if (id == comm::kRead) {
-            char* buffer = static_cast<char*>(args[0].get<plat::Address>()->pointer);
-            std::memcpy(buffer, reply.data(), reply.size());
-            buffer[reply.size()] = '\0';
-        }
-        if (result) *result = plat::Variant(std::int32_t{0});
-        return plat::Status::Ok;
-    }
-};
 
 // Counts the answers shown, and what they were shown under.
 class CheckingTeller : public InquiryTeller {
@@ -79,29 +45,15 @@ public:
     void ShowHostMessage(CHostReply&) override { wrong = true; }
 };
 
-struct Workstation {
-    fs::path root;
-    Workstation() {
-        std::string pattern = (fs::temp_directory_path() / "host_inquiry_bench.XXXXXX").string();
-        root = mkdtemp(pattern.data());
-        fs::create_directories(root / "product");
-        fs::copy_file(CORVID_SAMPLE_HOST_DB, root / "product/host.mdb");
-        std::ofstream(root / "corvid.ini") << "[Settings]\nCorvid Path=" << (root / "product").string() << "\n";
-        setenv("CORVID_WINDOWS_DIR", root.c_str(), 1);
-        support::FindProductPath();
-    }
-    ~Workstation() {
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-    }
-};
 
 void BM_InstantInquiryAgainstTheBareExchange(benchmark::State& state) {
-    static Workstation workstation;
+    static bench::SampleSiteDirectory site("host_inquiry_bench");
+    support::FindProductPath();
     plat::ManualClock clock;
     plat::setClock(&clock);
-    plat::DispatchPtr hostObject{new InquiringHost};
-    InquiringHost& host = static_cast<InquiringHost&>(*hostObject);
+    plat::DispatchPtr hostObject{
+        new bench::CannedHost("A0000521000 101010LDEPOSIT INQUIRY   Ledger balance 5,210.00~E")};
+    auto& host = static_cast<bench::CannedHost&>(*hostObject);
     CommDriver comm;
     comm.Attach(hostObject);
     CNativeHost engine(&comm, nullptr);
@@ -132,11 +84,7 @@ void BM_InstantInquiryAgainstTheBareExchange(benchmark::State& state) {
         }
         auto t1 = Clock::now();
         for (int i = 0; i < kBlock; ++i) {
-            std::int16_t scratch = 0;
-            reply.Clear();
-            if (comm.Send(request.GetData(), CHostRequest::kLength, &scratch) != 0 ||
-                comm.Read(reply.GetData(), CHostReply::kLength, &scratch, "~E", true) != 0 ||
-                reply.ReplyStatus() != 'A') {
+            if (!bench::BareExchange(comm, request, reply, 'A')) {
                 state.SkipWithError("the bare exchange did not see the page");
                 return;
             }
