@@ -1,5 +1,7 @@
 #include "check_report.h"
 
+#include "shown_text.h"
+
 #include "menu_report.h"
 
 #include "host/host_code_load.h"
@@ -15,22 +17,6 @@ namespace hostdb {
 
 namespace {
 
-// Text from the file is shown with control characters escaped, so a hostile
-// file cannot drive the terminal.
-std::string shown(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string orDash(const std::string& text) { return text.empty() ? "-" : shown(text); }
 

@@ -1,5 +1,7 @@
 #include "menu_report.h"
 
+#include "shown_text.h"
+
 #include "host/host_menu_build.h"
 #include "host/sub_menu_set.h"
 
@@ -16,21 +18,6 @@ namespace {
 
 constexpr int kTellerMenus = 6;
 
-// Text from the file with control characters escaped.
-std::string shown(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", u);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
 
 const char* whyNothing(marten::MenuRowOutcome outcome) {
     switch (outcome) {
