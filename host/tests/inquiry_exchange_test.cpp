@@ -96,6 +96,18 @@ public:
     void FinishPassbookPrint() override {}
     void ShowInvalidReply(const CHostReply&) override { ++invalid; }
     void ShowHostMessage(CHostReply&) override {}
+    // The selection dialogs: what the teller is offered, and the answer given.
+    std::vector<std::string> offered;   // "loan|prefill" or "name|prefill"; "-" for no prefill
+    std::optional<std::string> loanAnswer;
+    std::optional<DepositInquiryAnswer> depositAnswer;
+    std::optional<std::string> AskLoanInquiry(const std::optional<std::string>& prefill) override {
+        offered.push_back("loan|" + prefill.value_or("-"));
+        return loanAnswer;
+    }
+    std::optional<DepositInquiryAnswer> AskDepositInquiry(std::string_view name, const std::string& prefill) override {
+        offered.push_back(std::string(name) + "|" + prefill);
+        return depositAnswer;
+    }
 };
 
 // A transaction being entered: a deposit on a checking account, with the
