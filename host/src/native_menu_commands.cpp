@@ -4,6 +4,10 @@
 
 #include "inquiry_types.h"
 
+#include "hostui/place_hold_dlg.h"
+
+#include "platform/ui/dialog.h"
+
 #include <array>
 #include <optional>
 
@@ -42,8 +46,12 @@ bool CNativeHost::RunInquiryCommand(std::int16_t, std::int16_t, std::int32_t*) {
     return lStatus == kHostOk;
 }
 
-// The hold dialog is not part of this engine yet: as for an inquiry.
-bool CNativeHost::RunHoldCommand(std::int16_t, bool, std::int16_t command, std::int32_t* menu) {
+// The teller fills in the hold; nothing goes to the host for it yet, and
+// the command is then answered as the base answers it.
+bool CNativeHost::RunHoldCommand(std::int16_t type, bool place, std::int16_t command, std::int32_t* menu) {
+    CPlaceHoldDlg dialog(type, place);
+    dialog.SetPresets(1, plat::Currency::fromUnits(plat::Currency::kScale));
+    if (dialog.runModal() != plat::kIdOk) return true;
     return COfflineHost::OnTransaction(command, menu);
 }
 

@@ -160,5 +160,33 @@ TEST_F(FullInquiries, InSimulationAHistoryAsksForItsFirstPageThenTheRest) {
     EXPECT_NE(shown.find("0000001234567890"), std::string::npos);
 }
 
+TEST_F(FullInquiries, AHoldCommandAsksForTheHoldAndSendsNothing) {
+    struct Case {
+        std::int16_t command;
+        const char* caption;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {1426, "Place Checking Hold", "  key Escape\n"},
+        {1426, "Place Checking Hold", "  type \"77\"\n  press \"OK\"\n"},
+        {1433, "Remove Certificate Hold", "  type \"77\"\n  press \"OK\"\n"},
+        {1436, "Remove Club Hold", "  key Escape\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " " + c.answer);
+        script((std::string("on caption \"") + c.caption + "\"\n" + c.answer).c_str());
+        EnterTransaction("01025", "0000001234567890");
+        EXPECT_TRUE(Command(c.command));
+        EXPECT_TRUE(host.sent.empty());
+        const std::string shown = transcriptText();
+        // Shown once, and closed by the teller's answer.
+        EXPECT_EQ(shown.find("\"event\":\"open\",\"window\""), shown.rfind("\"event\":\"open\",\"window\""));
+        EXPECT_NE(shown.find(std::string("\"caption\":\"") + c.caption + "\",\"result\":" +
+                             (std::string(c.answer).find("OK") != std::string::npos ? "1" : "2")),
+                  std::string::npos)
+            << shown;
+    }
+}
+
 }  // namespace
 }  // namespace marten
