@@ -6,8 +6,6 @@
 #include "hostui/host_inquiry_dlg.h"
 #include "hostui/loan_inquiry_dlg.h"
 
-#include "platform/ui/message_box.h"
-
 namespace marten {
 
 RejectionAnswer CNativeTeller::AskAboutRejection(const CHostReply& reply, bool overrideAllowed) {

@@ -160,6 +160,18 @@ TEST_F(FullInquiries, InSimulationAHistoryAsksForItsFirstPageThenTheRest) {
     EXPECT_NE(shown.find("0000001234567890"), std::string::npos);
 }
 
+TEST_F(FullInquiries, TheAnswersInquiryButtonStartsTheNextInquiry) {
+    script("on text \"Account Search\"\n  press \"Balance\"\n"
+           "on text \"THE PAGE\"\n  press \"Inquiry\"\n"
+           "on text \"OTHER PAGE\"\n  press \"Finished\"\n");
+    EnterTransaction("01025", "0000001234567890");
+    host.reads.push_back({Page('L', "THE PAGE")});
+    host.reads.push_back({Page('L', "OTHER PAGE")});
+    EXPECT_TRUE(Command(1425));
+    EXPECT_EQ(host.codes(), (std::vector<std::string>{"5101", "5101"}));
+    EXPECT_NE(transcriptText().find("OTHER PAGE"), std::string::npos);
+}
+
 TEST_F(FullInquiries, AHoldCommandAsksForTheHoldAndSendsNothing) {
     struct Case {
         std::int16_t command;
