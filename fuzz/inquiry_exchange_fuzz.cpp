@@ -92,6 +92,11 @@ public:
     void FinishPassbookPrint() override {}
     void ShowInvalidReply(const CHostReply&) override { ++invalid; }
     void ShowHostMessage(CHostReply&) override {}
+    // The exchange is given its ask; no selection dialog is opened here.
+    std::optional<std::string> AskLoanInquiry(const std::optional<std::string>&) override { return std::nullopt; }
+    std::optional<DepositInquiryAnswer> AskDepositInquiry(std::string_view, const std::string&) override {
+        return std::nullopt;
+    }
 };
 
 // The normalised account of the model: the kept characters of the first 16,

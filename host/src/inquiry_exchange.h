@@ -22,9 +22,12 @@
 #include "inquiry_request.h"
 #include "posting_exchange.h"
 
+#include "platform/base/date.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace marten {
 
@@ -46,8 +49,23 @@ struct InquiryShown {
     bool bInstant = false;    // its Next Page asks for an instant inquiry's next page
 };
 
+// What the teller chose in a deposit inquiry's selection dialog.
+struct DepositInquiryAnswer {
+    std::int32_t kind = 1;             // 1 to 4 (InquiryKind)
+    std::string strAccount;            // the account, or the name searched for
+    std::optional<plat::Date> historyStart;   // a history's; none or no date: six spaces
+};
+
 class InquiryTeller : public ExchangeTeller {
 public:
+    // The account a loan inquiry asks about, from the engine's one loan
+    // dialog; prefill: the text offered, none to offer the last one again.
+    // Nothing: the teller cancelled.
+    virtual std::optional<std::string> AskLoanInquiry(const std::optional<std::string>& prefill) = 0;
+    // The kind and account of a deposit inquiry, in a dialog titled name.
+    // Nothing: the teller cancelled.
+    virtual std::optional<DepositInquiryAnswer> AskDepositInquiry(std::string_view name,
+                                                                  const std::string& prefill) = 0;
     virtual void ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown) = 0;
 };
 

@@ -55,6 +55,7 @@ CNativeHost::CNativeHost(CommDriver* comm, const CallbackTable* callbacks, Passb
     bSundayNoNextDay = bankSwitch(bankIni, "Sunday No Next Day", 0);
 
     std::memset(szInquiryArea, ' ', sizeof szInquiryArea);
+    inquiryAccount_.fill(' ');
 
     pComm = comm;
     bstrEndMarker = "~E";

@@ -8,8 +8,10 @@
 
 #include "host/host_code_map.h"
 #include "hostui/host_dialog_engine.h"
+#include "hostui/loan_inquiry_dlg.h"
 #include "host_request_builder.h"
 #include "inquiry_exchange.h"
+#include "inquiry_request.h"
 #include "offline_host.h"
 #include "posting_exchange.h"
 
@@ -55,11 +57,14 @@ public:
     std::unique_ptr<CHostRequest> NewRequest() override;
     bool OnTransaction(std::int16_t command, std::int32_t* menu) override;
     std::int32_t InstantInquiry(int resend) override;
+    void Inquire(bool bInTransaction, bool bAsk) override;
     std::int16_t InquiryAvailable(std::string& text) override;
 
     // The instant inquiry with its answer shown by the teller given: the
     // engine's own dialogs (InstantInquiry), or a benchmark's stand-in.
     std::int32_t InstantInquiryWith(InquiryTeller& teller, bool resend);
+    // The full inquiry with its dialogs the teller's given.
+    void InquireWith(InquiryTeller& teller, bool bInTransaction, bool bAsk);
 
     virtual std::int32_t GetAccountLength();
     virtual void ParseAccept();
@@ -125,6 +130,12 @@ private:
     bool bSaturdayNoNextDay = false;
     bool bSundayNoNextDay = false;
     std::int32_t lInquiryKind = 0;
+    // The account (or name) the last full inquiry asked about; its next page
+    // is shown under it.
+    InquiryAccount inquiryAccount_{};
+    // The loan inquiry's dialog keeps the account of its last use for the
+    // engine's lifetime; made when first needed.
+    std::unique_ptr<CLoanInquiryDlg> m_loanInquiry;
     std::int16_t nLastInquiryType = 0;
     char szInquiryArea[42];
     bool bSimulation = false;

@@ -2,7 +2,12 @@
 // inquiries and the holds of the teller application's host menu.
 #include "native_host.h"
 
-#include <algorithm>
+#include "inquiry_types.h"
+
+#include "hostui/place_hold_dlg.h"
+
+#include "platform/ui/dialog.h"
+
 #include <array>
 #include <optional>
 
@@ -10,16 +15,9 @@ namespace marten {
 
 namespace {
 
-// The inquiry types a menu command asks for: checking, savings, certificate
-// and club accounts, then the four loan kinds.
-constexpr std::array<std::int16_t, 8> kInquiryTypes = {401, 404, 407, 410, 413, 414, 415, 416};
 // Placing a hold on a checking, savings, certificate or club account; the
 // command after each removes one.
 constexpr std::array<std::int16_t, 4> kPlaceHoldTypes = {402, 405, 408, 411};
-
-bool IsInquiryType(std::int16_t type) {
-    return std::find(kInquiryTypes.begin(), kInquiryTypes.end(), type) != kInquiryTypes.end();
-}
 
 // Whether a hold command places (true) or removes (false) a hold; nullopt
 // for a command that is none.
@@ -36,19 +34,24 @@ std::optional<bool> HoldPlaces(std::int16_t type) {
 bool CNativeHost::OnTransaction(std::int16_t command, std::int32_t* menu) {
     const auto type = static_cast<std::int16_t>(command - kMenuCommandBase);
     nLastInquiryType = type;
-    if (IsInquiryType(type)) return RunInquiryCommand(type, command, menu);
+    if (FindInquiryType(type)) return RunInquiryCommand(type, command, menu);
     if (const std::optional<bool> place = HoldPlaces(type)) return RunHoldCommand(type, *place, command, menu);
     return COfflineHost::OnTransaction(command, menu);
 }
 
-// The inquiry dialogs are not part of this engine yet: the command is
-// answered as the base answers a command it does not know.
-bool CNativeHost::RunInquiryCommand(std::int16_t, std::int16_t command, std::int32_t* menu) {
-    return COfflineHost::OnTransaction(command, menu);
+// The teller application goes on with the command only when the inquiry
+// left the host usable.
+bool CNativeHost::RunInquiryCommand(std::int16_t, std::int16_t, std::int32_t*) {
+    Inquire(false, true);
+    return lStatus == kHostOk;
 }
 
-// The hold dialog is not part of this engine yet: as for an inquiry.
-bool CNativeHost::RunHoldCommand(std::int16_t, bool, std::int16_t command, std::int32_t* menu) {
+// The teller fills in the hold; nothing goes to the host for it yet, and
+// the command is then answered as the base answers it.
+bool CNativeHost::RunHoldCommand(std::int16_t type, bool place, std::int16_t command, std::int32_t* menu) {
+    CPlaceHoldDlg dialog(type, place);
+    dialog.SetPresets(1, plat::Currency::fromUnits(plat::Currency::kScale));
+    if (dialog.runModal() != plat::kIdOk) return true;
     return COfflineHost::OnTransaction(command, menu);
 }
 

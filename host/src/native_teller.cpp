@@ -3,6 +3,9 @@
 #include "host_message_display.h"
 #include "passbook_driver.h"
 
+#include "hostui/host_inquiry_dlg.h"
+#include "hostui/loan_inquiry_dlg.h"
+
 namespace marten {
 
 RejectionAnswer CNativeTeller::AskAboutRejection(const CHostReply& reply, bool overrideAllowed) {
@@ -32,6 +35,26 @@ void CNativeTeller::ShowHostMessage(CHostReply& reply) { (void)host_.ShowHostMsg
 
 void CNativeTeller::ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown) {
     host_.ShowInquiryReply(reply, shown);
+}
+
+std::optional<std::string> CNativeTeller::AskLoanInquiry(const std::optional<std::string>& prefill) {
+    if (!host_.m_loanInquiry) host_.m_loanInquiry = std::make_unique<CLoanInquiryDlg>();
+    CLoanInquiryDlg& dialog = *host_.m_loanInquiry;
+    if (prefill) dialog.SetAccountText(*prefill);
+    if (dialog.runModal() != plat::kIdOk) return std::nullopt;
+    return dialog.AccountText();
+}
+
+std::optional<DepositInquiryAnswer> CNativeTeller::AskDepositInquiry(std::string_view name,
+                                                                     const std::string& prefill) {
+    CHostInquiryDlg dialog;
+    dialog.SetTitle(std::string(name));
+    dialog.SetAccountText(prefill);
+    if (dialog.runModal() != plat::kIdOk) return std::nullopt;
+    // The dialog holds no date (zero) when the teller left none or an invalid one.
+    const plat::Date start = dialog.HistoryStartDate();
+    return DepositInquiryAnswer{dialog.Kind(), dialog.AccountText(),
+                                start == plat::Date{} ? std::nullopt : std::optional<plat::Date>(start)};
 }
 
 }  // namespace marten

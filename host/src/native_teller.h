@@ -26,6 +26,8 @@ public:
     void ShowInvalidReply(const CHostReply& reply) override;
     void ShowHostMessage(CHostReply& reply) override;
     void ShowInquiryReply(const CHostReply& reply, const InquiryShown& shown) override;
+    std::optional<std::string> AskLoanInquiry(const std::optional<std::string>& prefill) override;
+    std::optional<DepositInquiryAnswer> AskDepositInquiry(std::string_view name, const std::string& prefill) override;
 
 private:
     CNativeHost& host_;

@@ -43,6 +43,14 @@ public:
     void FinishPassbookPrint() override { wrong = true; }
     void ShowInvalidReply(const CHostReply&) override { wrong = true; }
     void ShowHostMessage(CHostReply&) override { wrong = true; }
+    std::optional<std::string> AskLoanInquiry(const std::optional<std::string>&) override {
+        wrong = true;
+        return std::nullopt;
+    }
+    std::optional<DepositInquiryAnswer> AskDepositInquiry(std::string_view, const std::string&) override {
+        wrong = true;
+        return std::nullopt;
+    }
 };
 
 

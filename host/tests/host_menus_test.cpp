@@ -223,6 +223,10 @@ TEST_F(HostMenus, EveryCommandIsKeptAsTheLastInquiryTypeAndAnswered) {
         std::int16_t command;
         std::int16_t type;
     } cases[] = {{1425, 401}, {1426, 402}, {1427, 403}, {1437, 413}, {1440, 416}, {1459, 435}, {1100, 76}, {0, -1024}};
+    // The inquiry and hold commands open their dialogs; the teller cancels.
+    script("on text \"Account Search\" repeat\n  key Escape\n"
+           "on caption \"Loan Inquiry\" repeat\n  key Escape\n"
+           "on caption \"Hold\" repeat\n  key Escape\n");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command);
         EXPECT_TRUE(Engine().OnTransaction(c.command, app.Object()));

@@ -3,6 +3,7 @@
 // teller that keeps what it was asked to show: the request bytes of each
 // kind, what an inquiry from within a transaction puts back, the next page.
 #include "inquiry_exchange.h"
+#include "inquiry_selection.h"
 
 #include "offline_host.h"
 
@@ -96,6 +97,18 @@ public:
     void FinishPassbookPrint() override {}
     void ShowInvalidReply(const CHostReply&) override { ++invalid; }
     void ShowHostMessage(CHostReply&) override {}
+    // The selection dialogs: what the teller is offered, and the answer given.
+    std::vector<std::string> offered;   // "loan|prefill" or "name|prefill"; "-" for no prefill
+    std::optional<std::string> loanAnswer;
+    std::optional<DepositInquiryAnswer> depositAnswer;
+    std::optional<std::string> AskLoanInquiry(const std::optional<std::string>& prefill) override {
+        offered.push_back("loan|" + prefill.value_or("-"));
+        return loanAnswer;
+    }
+    std::optional<DepositInquiryAnswer> AskDepositInquiry(std::string_view name, const std::string& prefill) override {
+        offered.push_back(std::string(name) + "|" + prefill);
+        return depositAnswer;
+    }
 };
 
 // A transaction being entered: a deposit on a checking account, with the
@@ -283,6 +296,62 @@ TEST_F(InquiryExchange, AFailedExchangeShowsNothingAndLeavesTheHostOffLine) {
         EXPECT_EQ(line.readEvents.size(), sendFails ? 0u : 1u);
     }
     EXPECT_TRUE(teller.shown.empty());
+}
+
+// The selection step: what each dialog is offered, and what the answer asks.
+TEST(InquirySelection, ThePrefillAndTheAnswerMakeTheAsk) {
+    struct Case {
+        std::int16_t type;
+        const char* recordAccount;
+        bool inTransaction;
+        std::optional<std::string> loan;
+        std::optional<DepositInquiryAnswer> deposit;
+        const char* offered;
+        bool asked;
+        std::int16_t transaction;
+        const char* account;   // the inquiry account, 16 characters
+        const char* history;
+        std::int16_t event;
+    };
+    const plat::Date jan5 = *plat::Date::fromCivil(2026, 1, 5);
+    const Case cases[] = {
+        {413, "0000001234567890", false, "12-34", std::nullopt, "loan|1234567890", true, 413, "1234            ",
+         "      ", 7},
+        // All zeros outside a transaction: the loan dialog keeps its own text.
+        {413, "0000000000000000", false, std::nullopt, std::nullopt, "loan|-", false, 0, "", "", 0},
+        {416, "0000000000000000", true, "9", std::nullopt, "loan|", true, 416, "9               ", "      ", 7},
+        {401, "0000000000000000", false, std::nullopt, DepositInquiryAnswer{3, "5-5", jan5},
+         "Checking Inquiry|", true, 420, "55              ", "010526", 10},
+        {404, "0000000000000042", false, std::nullopt, DepositInquiryAnswer{3, "42", std::nullopt},
+         "Regular Savings Inquiry|42", true, 424, "42              ", "      ", 10},
+        {410, "0000000000000042", false, std::nullopt, DepositInquiryAnswer{4, "O'NEIL-SMITH", std::nullopt},
+         "Club Savings Inquiry|42", true, 433, "O'NEIL-SMITH    ", "      ", 13},
+        {407, "0000000000000042", false, std::nullopt, std::nullopt, "Certificate Savings Inquiry|42", false, 0,
+         "", "", 0},
+    };
+    // The engine's FormatAccount outside simulation: digits only.
+    const auto digits = [](std::string_view text) {
+        std::string out;
+        for (const char c : text)
+            if (c >= '0' && c <= '9') out += c;
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offered);
+        FakeInquiryTeller teller;
+        teller.loanAnswer = c.loan;
+        teller.depositAnswer = c.deposit;
+        const InquiryType* type = FindInquiryType(c.type);
+        ASSERT_NE(type, nullptr);
+        const std::optional<InquirySelection> got = SelectInquiry(*type, c.recordAccount, c.inTransaction, teller, digits);
+        EXPECT_EQ(teller.offered, (std::vector<std::string>{c.offered}));
+        ASSERT_EQ(got.has_value(), c.asked);
+        if (!got) continue;
+        EXPECT_EQ(got->ask.nTransaction, c.transaction);
+        EXPECT_EQ(std::string(got->ask.account.data(), 16), c.account);
+        EXPECT_EQ(std::string(got->ask.historyStart.data(), 6), c.history);
+        EXPECT_EQ(got->nSimEvent, c.event);
+    }
 }
 
 }  // namespace

@@ -55,6 +55,10 @@ void CPlaceHoldDlg::onInitDialog() {
     if (auto* account = controlAs<plat::EditControl>(kAccountEdit)) account->setLimit(kAccountLimit);
     setText(CaptionFor(m_nCode, m_bPlace));
     control(kNumberLabel)->setText(m_bPlace ? "Number of Days:" : "Hold Reference #:");
+    if (m_bPresets) {
+        (void)controlAs<COVEdit>(kNumberEdit)->SetValue(plat::Variant(m_lPresetNumber));
+        (void)controlAs<COVEdit>(kAmountEdit)->SetValue(plat::Variant(m_curPresetAmount));
+    }
     plat::setFocus(control(kAccountEdit));
 }
 

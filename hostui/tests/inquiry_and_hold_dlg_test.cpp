@@ -194,6 +194,31 @@ TEST_F(InquiryDlgTest, PlaceHoldChecksTheAccountTheNumberAndTheAmountInThatOrder
     }
 }
 
+TEST_F(InquiryDlgTest, PlaceHoldPresetsAreWhatOKTakesUnlessTheTellerChangesThem) {
+    struct Case {
+        std::string fill;
+        std::int32_t number;
+        std::int64_t units;
+    };
+    const Case cases[] = {
+        {"", 1, 10000},
+        {"  focus 1007\n  key End Back\n  type \"7\"\n", 7, 10000},
+        {"  focus 1008\n  key End Back Back Back Back Back Back Back Back Back Back\n  type \"3.25\"\n", 1, 32500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fill);
+        boxes.clear();
+        script(("on caption \"Place Checking Hold\"\n  focus 1004\n  type \"77\"\n" + c.fill +
+                "  press \"OK\"\n  key Escape\n").c_str());
+        CPlaceHoldDlg dlg(402, true);
+        dlg.SetPresets(1, plat::Currency::fromUnits(10000));
+        EXPECT_EQ(dlg.runModal(), plat::kIdOk);
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(dlg.DaysOrReference(), c.number);
+        EXPECT_EQ(dlg.Amount().units, c.units);
+    }
+}
+
 TEST_F(InquiryDlgTest, PlaceHoldSaysWhatTheNumberIs) {
     for (bool place : {true, false}) {
         script("on class dialog\n  key Escape\n");

@@ -33,6 +33,14 @@ public:
     // by code, "Hold".
     static std::string CaptionFor(std::int16_t code, bool place);
 
+    // What the number and amount fields show when the dialog opens (empty
+    // without presets).
+    void SetPresets(std::int32_t number, plat::Currency amount) {
+        m_lPresetNumber = number;
+        m_curPresetAmount = amount;
+        m_bPresets = true;
+    }
+
     // After OK.
     const std::string& AccountText() const { return m_strAccount; }
     std::int32_t DaysOrReference() const { return m_lNumber; }
@@ -48,6 +56,9 @@ private:
     std::string m_strAccount;
     std::int32_t m_lNumber = 0;
     plat::Currency m_curAmount{};
+    bool m_bPresets = false;
+    std::int32_t m_lPresetNumber = 0;
+    plat::Currency m_curPresetAmount{};
 };
 
 }  // namespace marten
