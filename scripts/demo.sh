@@ -66,7 +66,7 @@ demo_dialogs() {
   local transcript=$1
   echo
   echo "== what the teller saw, and decided =="
-  grep -E '"event":"open".*"caption":"(Host Message|Host Rejection Message|Override Required|[A-Za-z ]* Inquiry)"|"event":"action".*"action":"press"' \
+  grep -E '"event":"open".*"caption":"(Host Message|Host Rejection Message|Override Required|[A-Za-z ]* Inquiry|Starting History Date|Place [A-Za-z ]*Hold)"|"event":"action".*"action":"press"' \
     "$transcript" | while IFS= read -r line; do
     case "$line" in
       *'"event":"open"'*)
@@ -94,7 +94,7 @@ demo_account() {
   finishes=$(grep -c '"call":"FinishPrint"' "$DEMO_ROOT/product/passbook.jsonl" 2>/dev/null || true)
   echo
   echo "== what happened =="
-  grep -E '"echo"|"member":"(Open|TellerSignOn|Post|GetBalance|GetOverrideID|GetStatus|BuildHostMenus|InquiryAvailable|InstantInquiry)"|"callback":"(online|verify)"' "$results" \
+  grep -E '"echo"|"member":"(Open|TellerSignOn|Post|GetBalance|GetOverrideID|GetStatus|BuildHostMenus|InquiryAvailable|InstantInquiry|OnTransaction)"|"callback":"(online|verify)"' "$results" \
     | sed -e 's/^{"echo":"\(.*\)"}$/- \1/' -e 's/^{/    {/'
   echo "- the teller application's on-line menu item read, in turn:"
   grep -o '"event":"menu-item","item":1441,"text":"[^"]*"' "$DEMO_ROOT/transcript.jsonl" \
