@@ -160,6 +160,35 @@ TEST_F(TellerSession, AnInstantInquiryShowsTheHostsScreenAndItsNextPage) {
     EXPECT_NE(transcript.find("Last withdrawal"), std::string::npos);
 }
 
+TEST_F(TellerSession, AHistoryInquiryFromTheMenuSendsTheTypedStartDateAndReadsEveryPage) {
+    startHost(true);
+    settings(kPassword);
+    std::ofstream(dir_ / "calls.txt") << "Open\nSetTellerID \"0042\"\nSetJnlSequence \"0001\"\nTellerSignOn 42\n"
+                                      << "SetAccount \"1234567890\"\nOnTransaction 1425 0\nTellerSignOff 0\n";
+    // The Host Inquiry dialog is titled with the inquiry's name; the start
+    // date is typed over today's, which the field shows selected.
+    std::ofstream(dir_ / "ui.txt") << "on caption \"Checking Inquiry\" text \"Name or Account\"\n  press \"History\"\n"
+                                   << "on caption \"Starting History Date\"\n  type \"120198\"\n  press \"OK\"\n"
+                                   << "on text \"PAGE 1 OF 3\"\n  press \"Next Page\"\n"
+                                   << "on text \"PAGE 2 OF 3\"\n  press \"Next Page\"\n"
+                                   << "on text \"PAGE 3 OF 3\"\n  press \"Finished\"\n";
+    tools_test::ShellRun r = tellerctl("--ui ../ui.txt --script ../calls.txt");
+    EXPECT_EQ(r.status, 0) << r.out << fileText(dir_ / "tellerctl.err");
+    EXPECT_NE(r.out.find(R"({"member":"OnTransaction","dispid":23,"result":true})"), std::string::npos) << r.out;
+    // The checking history (5103) on the account's last twelve digits with
+    // the start date as MMDDYY, then its two next pages sent as marked.
+    std::vector<std::string> requests;
+    std::istringstream log(fileText(dir_ / "requests.log"));
+    for (std::string line; std::getline(log, line);)
+        if (line.size() >= 66) requests.push_back(line.substr(5, 4) + "@" + line.substr(48, 12) + "@" + line.substr(60, 6));
+    ASSERT_GE(requests.size(), 4u) << fileText(dir_ / "requests.log");
+    EXPECT_EQ(requests[1], "5103@001234567890@120198");
+    EXPECT_EQ(requests[2], "0099@001234567890@120198");
+    EXPECT_EQ(requests[3], "0099@001234567890@120198");
+    const std::string transcript = fileText(dir_ / "transcript.jsonl");
+    EXPECT_NE(transcript.find("PAGE 3 OF 3"), std::string::npos) << transcript;
+}
+
 TEST_F(TellerSession, APasswordTypedIntoTheLoginDialogIsNeverWrittenDown) {
     startHost(true);
     settings("");
