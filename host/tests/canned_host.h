@@ -4,7 +4,8 @@
 // CannedHost takes every send, keeping the host code of the last (request
 // positions 5 to 8), and answers every read at once with one canned reply,
 // padded to the reply record. BareExchange is the same two transport calls
-// made by hand, as the engine's own work is measured above them.
+// made by hand, as the engine's own work is measured above them;
+// TimeAgainstYardstick runs the two in turn.
 #pragma once
 
 #include "comm_driver.h"
@@ -14,6 +15,9 @@
 #include "platform/automation/dispatch.h"
 #include "platform/automation/variant.h"
 
+#include <benchmark/benchmark.h>
+
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -56,6 +60,34 @@ inline bool BareExchange(CommDriver& comm, const CHostRequest& request, CHostRep
     return comm.Send(request.GetData(), CHostRequest::kLength, &scratch) == 0 &&
            comm.Read(reply.GetData(), CHostReply::kLength, &scratch, "~E", true) == 0 &&
            reply.ReplyStatus() == status;
+}
+
+// Each iteration runs `block` calls of `measured` and then `block` calls of
+// `yardstick`, in turn (A, B, A, B), timing each block. Either answers
+// nullptr, or what went wrong: the benchmark then stops with that error.
+// The iteration's time is the measured block's; the counters give both per
+// call, in microseconds, and their ratio.
+template <class Measured, class Yardstick>
+void TimeAgainstYardstick(benchmark::State& state, int block, const std::string& measuredName, Measured measured,
+                          Yardstick yardstick) {
+    using Clock = std::chrono::steady_clock;
+    double measuredSeconds = 0, yardstickSeconds = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        for (int i = 0; i < block; ++i)
+            if (const char* wrong = measured()) return state.SkipWithError(wrong);
+        const auto t1 = Clock::now();
+        for (int i = 0; i < block; ++i)
+            if (const char* wrong = yardstick()) return state.SkipWithError(wrong);
+        const auto t2 = Clock::now();
+        measuredSeconds += std::chrono::duration<double>(t1 - t0).count();
+        yardstickSeconds += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    }
+    const double runs = static_cast<double>(state.iterations()) * block;
+    state.counters[measuredName + "_us"] = measuredSeconds / runs * 1e6;
+    state.counters["bare_exchange_us"] = yardstickSeconds / runs * 1e6;
+    state.counters["ratio"] = measuredSeconds / yardstickSeconds;
 }
 
 }  // namespace marten::bench

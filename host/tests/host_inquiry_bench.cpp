@@ -17,13 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 
 namespace {
 
 using namespace marten;
-using Clock = std::chrono::steady_clock;
 
 // Counts the answers shown, and what they were shown under.
 class CheckingTeller : public InquiryTeller {
@@ -75,37 +73,21 @@ void BM_InstantInquiryAgainstTheBareExchange(benchmark::State& state) {
     CheckingTeller teller;
     CHostRequest request;
     CHostReply reply;
-    constexpr int kBlock = 200;
-    double inquirySeconds = 0, bareSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < kBlock; ++i) {
+    bench::TimeAgainstYardstick(
+        state, 200, "inquiry",
+        [&]() -> const char* {
             // The transaction being entered: the inquiry leaves its own command.
             std::memcpy(rec.szCommandID, "01051", 6);
             const long before = teller.shown;
             std::memset(host.lastCode, 0, sizeof host.lastCode);
             if (engine.InstantInquiryWith(teller, false) != 0 || teller.shown != before + 1 || teller.wrong ||
-                std::memcmp(host.lastCode, "5901", 4) != 0) {
-                state.SkipWithError("an inquiry did not send its code or show its answer once");
-                return;
-            }
-        }
-        auto t1 = Clock::now();
-        for (int i = 0; i < kBlock; ++i) {
-            if (!bench::BareExchange(comm, request, reply, 'A')) {
-                state.SkipWithError("the bare exchange did not see the page");
-                return;
-            }
-        }
-        auto t2 = Clock::now();
-        inquirySeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());   // a block of inquiries
-    }
-    const double runs = static_cast<double>(state.iterations()) * kBlock;
-    state.counters["inquiry_us"] = inquirySeconds / runs * 1e6;
-    state.counters["bare_exchange_us"] = bareSeconds / runs * 1e6;
-    state.counters["ratio"] = inquirySeconds / bareSeconds;
+                std::memcmp(host.lastCode, "5901", 4) != 0)
+                return "an inquiry did not send its code or show its answer once";
+            return nullptr;
+        },
+        [&]() -> const char* {
+            return bench::BareExchange(comm, request, reply, 'A') ? nullptr : "the bare exchange did not see the page";
+        });
     plat::setClock(nullptr);
 }
 BENCHMARK(BM_InstantInquiryAgainstTheBareExchange)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);

@@ -14,13 +14,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstring>
 
 namespace {
 
 using namespace marten;
-using Clock = std::chrono::steady_clock;
 
 
 
@@ -44,32 +42,16 @@ void BM_PostAnAcceptAgainstTheBareExchange(benchmark::State& state) {
     std::memcpy(rec.szTranAmt, "000000012345", 12);
     CHostRequest request;
     CHostReply reply;
-    constexpr int kBlock = 200;
-    double postSeconds = 0, bareSeconds = 0;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        for (int i = 0; i < kBlock; ++i) {
-            if (engine.Post() != 0 || std::strncmp(engine.Record().szBalance, "00001234.56", 11) != 0) {
-                state.SkipWithError("a posting did not come back accepted with its balance");
-                return;
-            }
-        }
-        auto t1 = Clock::now();
-        for (int i = 0; i < kBlock; ++i) {
-            if (!bench::BareExchange(comm, request, reply, 'A')) {
-                state.SkipWithError("the bare exchange did not see the accept");
-                return;
-            }
-        }
-        auto t2 = Clock::now();
-        postSeconds += std::chrono::duration<double>(t1 - t0).count();
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());   // a block of postings
-    }
-    const double runs = static_cast<double>(state.iterations()) * kBlock;
-    state.counters["post_us"] = postSeconds / runs * 1e6;
-    state.counters["bare_exchange_us"] = bareSeconds / runs * 1e6;
-    state.counters["ratio"] = postSeconds / bareSeconds;
+    bench::TimeAgainstYardstick(
+        state, 200, "post",
+        [&]() -> const char* {
+            if (engine.Post() != 0 || std::strncmp(engine.Record().szBalance, "00001234.56", 11) != 0)
+                return "a posting did not come back accepted with its balance";
+            return nullptr;
+        },
+        [&]() -> const char* {
+            return bench::BareExchange(comm, request, reply, 'A') ? nullptr : "the bare exchange did not see the accept";
+        });
     plat::setClock(nullptr);
 }
 BENCHMARK(BM_PostAnAcceptAgainstTheBareExchange)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(200);
