@@ -55,6 +55,7 @@ PACKAGES=(
   inetutils-telnetd # tests: a real Telnet server as the host's peer
   socat          # tests: runs the Telnet server on a loopback port
   openssl        # tests: the certificate netkit's telnetd insists on
+  imagemagick    # tests: identify, a standard reader, checks the BMP pictures of a teller's screen
   libpng-dev     # painting: writes the windows' pictures as PNG files
   libfreetype-dev # painting: FreeType, which rasterises the fonts text is drawn with
   fonts-liberation2 # painting: the Liberation fonts, metric-compatible with the dialogs' faces (/usr/share/fonts/truetype/liberation2)

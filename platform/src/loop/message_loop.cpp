@@ -58,6 +58,7 @@ struct MessageLoop::State {
     std::uint64_t nextFilter = 1;
     std::function<void()> idle;
     std::uint32_t waitLimit = 0;
+    std::uint64_t posted = 0;   // messages ever posted
     bool quit = false;
     // The thread that made the loop: the only one that may use it.
     const std::thread::id owner = std::this_thread::get_id();
@@ -173,6 +174,24 @@ struct MessageLoop::State {
     }
 };
 
+void MessageLoop::waitForInput(std::uint32_t untilTick) {
+    State& s = own();
+    // What is queued already was looked at by the caller: only what comes
+    // now ends the wait early, or a message the caller leaves would spin it.
+    const std::uint64_t postedBefore = s.posted;
+    if (s.idle) s.idle();
+    if (s.posted != postedBefore || s.quit) return;
+    const std::uint32_t now = clock().tickCount();
+    if (reached(now, untilTick)) return;
+    // Only a timer still to come may wake it early: one already due stays
+    // due until someone takes it, and counting it would make the wait spin.
+    std::uint32_t left = untilTick - now;
+    for (const Timer& t : s.timers)
+        if (!reached(now, t.due) && t.due - now < left) left = t.due - now;
+    if (!clock().runsByItself()) clock().sleep(left);
+    else ::poll(nullptr, 0, static_cast<int>(left));
+}
+
 MessageLoop::MessageLoop() : state_(std::make_unique<State>()) {}
 MessageLoop::~MessageLoop() = default;
 
@@ -193,6 +212,7 @@ MessageLoop::FilterScope MessageLoop::pushFilter(Filter filter) {
 void MessageLoop::post(const Message& m) {
     if (m.id == msg::Quit) own().quit = true;
     own().queue.push_back(m);
+    ++own().posted;
 }
 
 std::optional<Message> MessageLoop::peek(std::uint32_t first, std::uint32_t last, bool remove) {

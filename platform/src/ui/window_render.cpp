@@ -60,4 +60,15 @@ Result<Canvas> renderWindow(const Window& window) {
     return canvas;
 }
 
+Result<Canvas> renderClientArea(const Window& window) {
+    const Rect& r = window.rect();
+    Canvas canvas(r.width(), r.height());
+    {
+        ClipScope client(canvas, {0, 0, r.width(), r.height()});
+        window.paintAll(canvas);
+    }
+    if (canvas.fontError()) return *canvas.fontError();
+    return canvas;
+}
+
 }  // namespace plat

@@ -117,6 +117,14 @@ public:
     // notifications are not left undelivered.
     std::size_t dispatchPending();
 
+    // Waits, handling nothing, until a message is posted or the tick count
+    // reaches `untilTick` (what was queued before does not end it): what a wait that takes only some messages off the
+    // queue itself does between looks. The idle hook runs first (a display or
+    // a script may post input there); timers that come due before the
+    // deadline wake it, so the hook runs again, but are not delivered. With a
+    // manual clock it moves the clock on instead of sleeping.
+    void waitForInput(std::uint32_t untilTick);
+
     template <class Done>
     bool pumpUntil(Done&& done) {
         while (!done())

@@ -15,6 +15,11 @@ namespace plat {
 // frame and caption. Fails when a font it needs cannot be loaded.
 Result<Canvas> renderWindow(const Window& window);
 
+// The client area alone, as the window paints it with its visible children,
+// without frame or caption: what a capture of the window's client rectangle
+// holds. Fails when a font it needs cannot be loaded.
+Result<Canvas> renderClientArea(const Window& window);
+
 // The frame around a top-level window's client area: borders and caption.
 struct FrameInsets {
     int left = 0, top = 0, right = 0, bottom = 0;
