@@ -162,6 +162,30 @@ TEST_F(HeadlessDesktopTest, ActionsForAWindowUnderAModalOneWaitUntilItCloses) {
     EXPECT_LT(t.find("\"event\":\"close\",\"window\""), t.find("\"action\":\"type\"")) << t;
 }
 
+// A choice whose notice asks a question at once: the box's modal loop runs
+// the script (its own rule and the default button) while the action that
+// chose is still being taken, so the runner is called inside itself.
+class AskingChoiceDialog : public ChoiceDialog {
+protected:
+    void onSelectionChange(int id) override {
+        ChoiceDialog::onSelectionChange(id);
+        answers.push_back(messageBox({"Use drive " + control(id)->text() + "?", "Drive", MessageIcon::Question,
+                                      MessageButtons::YesNo, 0}));
+    }
+
+public:
+    std::vector<MessageResult> answers;
+};
+
+TEST_F(HeadlessDesktopTest, AnActionWhoseHandlerOpensABoxLetsTheScriptGoOnAfterIt) {
+    script("on caption \"Choose\"\n  select \"C:\"\n  select \"D:\"\n  press \"OK\"\n"
+           "on caption \"Drive\" repeat\n  press \"No\"\n");
+    AskingChoiceDialog d;
+    EXPECT_EQ(d.runModal(), kIdOk);
+    EXPECT_EQ(d.heard, (std::vector<std::string>{std::to_string(kDriveList) + "=C:", std::to_string(kDriveList) + "=D:"}));
+    EXPECT_EQ(d.answers, (std::vector<MessageResult>{MessageResult::No, MessageResult::No}));
+}
+
 // The transcript with each window's handle as W.
 std::string withHandlesAsW(const std::string& text) {
     std::string out;

@@ -7,6 +7,8 @@
 #include "platform/ui/input.h"
 #include "platform/ui/window.h"
 
+#include "scripted_desktop.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -132,6 +134,57 @@ TEST_F(WaitCancellableTest, AWaitOfNoTimeTakesOneLookAndReturnsAtOnce) {
     EXPECT_EQ(clock.tickCount(), start);
     EXPECT_FALSE(support::WaitCancellable(&top, 0, true));
     EXPECT_EQ(clock.tickCount(), start);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog whose 'R' starts a wait of its own, as a request to another
+// station does: 500 ms at a time until it is cancelled or ten seconds pass.
+class WaitingDialog : public plat::Dialog {
+public:
+    WaitingDialog() : Dialog(plat::testing::entryTemplate()) {}
+    int rounds = 0;
+    bool cancelled = false;
+    std::uint32_t cancelledAfter = 0;
+
+protected:
+    bool preTranslate(const Message& m) override {
+        if (m.id != msg::Char || m.wParam != 'R') return false;
+        const std::uint32_t begin = plat::clock().tickCount();
+        while (!cancelled && rounds < 20) {
+            ++rounds;
+            cancelled = support::WaitCancellable(this, 500, true);
+        }
+        cancelledAfter = plat::clock().tickCount() - begin;
+        endDialog(plat::kIdCancel);
+        return true;
+    }
+};
+
+class ScriptDuringAWait : public plat::testing::ScriptedDesktopTest {};
+
+TEST_F(ScriptDuringAWait, AScriptsActionsAfterTheKeyThatStartsAWaitRunDuringIt) {
+    const struct {
+        const char* script;
+        bool cancelled;
+        std::uint32_t after;   // ms from the 'R' to the end of the wait that saw the cancel
+        const char* lastAction;
+    } cases[] = {
+        {"on caption \"Enter Data\"\n  type \"R\"\n  wait 2000\n  key Escape\n", true, 2500, "\"action\":\"key\""},
+        {"on caption \"Enter Data\"\n  type \"R\"\n  wait 1200\n  click \"Cancel\"\n", true, 1500, "\"action\":\"click\""},
+        {"on caption \"Enter Data\"\n  type \"R\"\n  key Q\n", false, 10000, "\"action\":\"key\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        script(c.script);
+        WaitingDialog d;
+        d.runModal();
+        EXPECT_EQ(d.cancelled, c.cancelled);
+        EXPECT_EQ(d.cancelledAfter, c.after);
+        EXPECT_NE(transcriptText().find(c.lastAction), std::string::npos) << transcriptText();
+    }
 }
 
 }  // namespace

@@ -57,7 +57,11 @@ void UiScriptRunner::windowChanged(Window& window) {
 void UiScriptRunner::windowClosed(Window& window) {
     windows.erase(window.handle());
     std::erase(openOrder, window.handle());
-    std::erase_if(sequences, [&](const Sequence& s) { return s.window == window.handle(); });
+    for (auto it = sequences.begin(); it != sequences.end();) {
+        if (it->window != window.handle()) ++it;
+        else if (it->busy) (it++)->dead = true;   // the run taking its action ends it
+        else it = sequences.erase(it);
+    }
 }
 
 bool UiScriptRunner::perform(std::vector<UiAction> actions) {
@@ -129,27 +133,34 @@ UiScriptRunner::Step UiScriptRunner::step(Sequence& s, Window& w) {
 }
 
 void UiScriptRunner::run() {
-    for (std::size_t i = 0; i < sequences.size();) {
-        Sequence& s = sequences[i];
-        Window* w = Window::fromHandle(s.window);
-        if (!w) {
-            sequences.erase(sequences.begin() + static_cast<std::ptrdiff_t>(i));
+    for (auto it = sequences.begin(); it != sequences.end();) {
+        Sequence& s = *it;
+        if (s.busy) {
+            ++it;
+            continue;
+        }
+        if (s.dead || !Window::fromHandle(s.window)) {
+            it = sequences.erase(it);
             continue;
         }
         // A person cannot reach a window under a modal one: its actions
         // wait until the windows opened over it have closed.
         if (!openOrder.empty() && openOrder.back() != s.window) {
-            ++i;
+            ++it;
             continue;
         }
-        while (s.next < s.actions.size()) {
+        s.busy = true;
+        while (s.next < s.actions.size() && !s.dead) {
+            Window* w = Window::fromHandle(s.window);
+            if (!w) break;
             Step result = step(s, *w);
             if (result == Step::Blocked) break;
             ++s.next;
             if (result == Step::Yield) break;
         }
-        if (s.next >= s.actions.size()) sequences.erase(sequences.begin() + static_cast<std::ptrdiff_t>(i));
-        else ++i;
+        s.busy = false;
+        if (s.dead || s.next >= s.actions.size()) it = sequences.erase(it);
+        else ++it;
     }
 }
 

@@ -10,7 +10,9 @@
 // display's observers (actionTaken), so the transcript records it.
 //
 // Rules: user-interface thread only. run() is never called from inside the
-// call that opened a window. The observer list outlives the runner.
+// call that opened a window; it may be called from inside itself (an action
+// whose handler opens a window or waits runs the loop, and the loop the
+// runner). The observer list outlives the runner.
 #pragma once
 
 #include "platform/headless/ui_script.h"
@@ -19,6 +21,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <string>
 #include <vector>
@@ -59,6 +62,10 @@ private:
         bool waiting = false;
         std::uint32_t resumeAt = 0;
         std::uint32_t timerId = 0;
+        // One of its actions is being taken further up the stack (its handler
+        // opened a window whose loop runs the runner again): leave it be.
+        bool busy = false;
+        bool dead = false;   // its window closed while it was busy
     };
     // One step of a sequence. Actions that post messages yield, so the next
     // action sees their effect (a Tab moves the focus before the next "type").
@@ -73,7 +80,7 @@ private:
     DesktopObservers& announce;
     std::map<WindowHandle, WindowState> windows;
     std::vector<WindowHandle> openOrder;   // the most recently opened last
-    std::vector<Sequence> sequences;
+    std::list<Sequence> sequences;   // a list: a run inside a run must not move them
     std::uint32_t nextTimer = 1;
 };
 
