@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -165,7 +167,14 @@ TEST_F(OverrideDlgTest, CancelAndEscapeEndWithZeroAndVerifyNothing) {
     }
 }
 
-TEST_F(OverrideDlgTest, AnROrRInTheTellerIdBoxIsNotTypedAndIsNoted) {
+TEST_F(OverrideDlgTest, AnROrRInTheTellerIdBoxIsNotTypedAndAsksForARemoteOverride) {
+    // A workstation with no mailbox set: each request is refused at once.
+    char windows[] = "/tmp/override-dlg-XXXXXX";
+    ASSERT_NE(mkdtemp(windows), nullptr);
+    const char* old = std::getenv("CORVID_WINDOWS_DIR");
+    const std::optional<std::string> oldWindows = old ? std::optional<std::string>(old) : std::nullopt;
+    setenv("CORVID_WINDOWS_DIR", windows, 1);
+
     engine.verifierAnswers = std::deque<std::int32_t>{4};
     script("on caption \"Override Required\"\n"
            "  type \"1R2r\"\n  key R Shift+R 3\n"
@@ -176,13 +185,12 @@ TEST_F(OverrideDlgTest, AnROrRInTheTellerIdBoxIsNotTypedAndIsNoted) {
     EXPECT_EQ(engine.verifications[0].first, "0123");
     EXPECT_EQ(engine.verifications[0].second, "Rr") << "in the password, R is a character like any other";
 
-    const std::string shown = transcriptText();
-    const std::string note =
-        "\"event\":\"note\",\"text\":\"the remote supervisor override comes later; 'R' in the teller ID box does "
-        "nothing\"";
-    std::size_t notes = 0;
-    for (std::size_t at = shown.find(note); at != std::string::npos; at = shown.find(note, at + 1)) ++notes;
-    EXPECT_EQ(notes, 4u) << shown;
+    ASSERT_EQ(boxes.size(), 4u) << transcriptText();
+    for (const auto& box : boxes) EXPECT_EQ(box.text, "Remote Override message path not found!");
+
+    if (oldWindows) setenv("CORVID_WINDOWS_DIR", oldWindows->c_str(), 1);
+    else unsetenv("CORVID_WINDOWS_DIR");
+    rmdir(windows);
 }
 
 TEST_F(OverrideDlgTest, ThePasswordIsMaskedAndLimitedToSixteenCharacters) {
