@@ -9,6 +9,7 @@
 #include "platform/config/profile.h"
 #include "platform/headless/headless_desktop.h"
 #include "platform/headless/ui_script.h"
+#include "platform/ui/desktop_observer.h"
 #include "platform/loop/keys.h"
 #include "platform/loop/message_loop.h"
 #include "platform/paint/bmp_reader.h"
@@ -360,6 +361,38 @@ TEST_F(RemoteOverrideDialog, ARefusalOrACancelLeavesTheDialogAsItWas) {
             EXPECT_EQ(messageShown, kReason) << "the dialog's own text again";
         }
     }
+}
+
+TEST_F(RemoteOverrideDialog, AMailboxThatCannotBeWrittenLetsTheTellerGiveUp) {
+    // The file server's directory is not there (a short name: the mailbox names
+    // take 29 characters at most).
+    settings("Mailbox Path=" + (root / "g").string() + "\n");
+    plat::setMessageBoxHandler([this](const plat::MessageBoxRequest& r) {
+        boxes.push_back(r);
+        return r.buttons == plat::MessageButtons::YesNo ? plat::MessageResult::No : plat::MessageResult::Ok;
+    });
+    script(std::string("on caption \"Override Required\"\n  type \"R\"\n") + kChat);
+    COverrideDlg dlg(engine, kReason);
+    int chats = 0;
+    std::string messageShown;
+    desk->look = [&] {
+        if (boxes.empty() || !messageShown.empty()) return;
+        // Asked once: the dialog is the teller's again.
+        messageShown = dlg.control(COverrideDlg::kMessageText)->text();
+        plat::input::pressKey(dlg, plat::vk::Escape);
+    };
+    struct ChatCounter : plat::DesktopObserver {
+        int* chats;
+        void windowOpened(plat::Window& w) override { *chats += w.text() == "Remote Supervisor Chat"; }
+    } counter;
+    counter.chats = &chats;
+    auto subscription = desk->observers().add(counter);
+    EXPECT_EQ(dlg.Run(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "The supervisor's mailbox cannot be written.\n\nKeep trying?");
+    EXPECT_EQ(chats, 3) << "three attempts, each with its message";
+    EXPECT_EQ(messageShown, kReason);
+    EXPECT_FALSE(fs::exists(root / "g"));
 }
 
 TEST_F(RemoteOverrideDialog, ThePictureIsTheMainWindowsClientAreaElseTheDialogsOwn) {
