@@ -9,11 +9,13 @@
 #include "remote_override/override_mailbox.h"
 #include "remote_override/override_teller.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace marten::testing {
