@@ -169,11 +169,22 @@ TEST_F(OverrideDlgTest, CancelAndEscapeEndWithZeroAndVerifyNothing) {
 
 TEST_F(OverrideDlgTest, AnROrRInTheTellerIdBoxIsNotTypedAndAsksForARemoteOverride) {
     // A workstation with no mailbox set: each request is refused at once.
-    char windows[] = "/tmp/override-dlg-XXXXXX";
-    ASSERT_NE(mkdtemp(windows), nullptr);
-    const char* old = std::getenv("CORVID_WINDOWS_DIR");
-    const std::optional<std::string> oldWindows = old ? std::optional<std::string>(old) : std::nullopt;
-    setenv("CORVID_WINDOWS_DIR", windows, 1);
+    struct EmptyWindowsDirectory {
+        char path[32] = "/tmp/override-dlg-XXXXXX";
+        std::optional<std::string> old;
+        bool made = false;
+        EmptyWindowsDirectory() {
+            if (const char* was = std::getenv("CORVID_WINDOWS_DIR")) old = was;
+            made = mkdtemp(path) != nullptr;
+            if (made) setenv("CORVID_WINDOWS_DIR", path, 1);
+        }
+        ~EmptyWindowsDirectory() {
+            if (old) setenv("CORVID_WINDOWS_DIR", old->c_str(), 1);
+            else unsetenv("CORVID_WINDOWS_DIR");
+            if (made) rmdir(path);
+        }
+    } windows;
+    ASSERT_TRUE(windows.made);
 
     engine.verifierAnswers = std::deque<std::int32_t>{4};
     script("on caption \"Override Required\"\n"
@@ -187,10 +198,6 @@ TEST_F(OverrideDlgTest, AnROrRInTheTellerIdBoxIsNotTypedAndAsksForARemoteOverrid
 
     ASSERT_EQ(boxes.size(), 4u) << transcriptText();
     for (const auto& box : boxes) EXPECT_EQ(box.text, "Remote Override message path not found!");
-
-    if (oldWindows) setenv("CORVID_WINDOWS_DIR", oldWindows->c_str(), 1);
-    else unsetenv("CORVID_WINDOWS_DIR");
-    rmdir(windows);
 }
 
 TEST_F(OverrideDlgTest, ThePasswordIsMaskedAndLimitedToSixteenCharacters) {
