@@ -1,14 +1,21 @@
 #include "override_dlg.h"
 
+#include "remote_override/dialog_teller.h"
+#include "remote_override/file_mailbox.h"
+#include "remote_override/remote_override_request.h"
+
 #include "platform/ui/desktop.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/window.h"
 #include "support/wipe.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 
 namespace marten {
 
@@ -17,6 +24,9 @@ namespace {
 constexpr const char* kIntegerPrompt = "Please enter an integer.";
 constexpr const char* kRangePrompt = "Please enter an integer between 1 and 9999.";
 constexpr const char* kLengthPrompt = "Enter no more than 16 characters.";
+constexpr const char* kNoMailbox = "Remote Override message path not found!";
+constexpr char kRemoteLevel = '4';
+constexpr int kRemoteAuthority = 4;
 constexpr const char* kNoVerifier =
     "Override cannot be verified: the teller application has registered no verification routine.";
 
@@ -128,11 +138,45 @@ void COverrideDlg::onOK() {
 
 void COverrideDlg::onCancel() { endDialog(0); }
 
+bool COverrideDlg::RemoteOverride(char level, char* buffer) {
+    std::optional<remote::MailboxNames> names = remote::ReadMailboxNames();
+    if (!names) {
+        plat::messageBox({kNoMailbox, "Marten", plat::MessageIcon::None, plat::MessageButtons::Ok});
+        return false;
+    }
+    remote::FileMailbox mailbox(std::move(*names));
+    remote::DialogTeller teller(*this, kMessageText);
+    const remote::OverrideResult result =
+        remote::RemoteOverrideRequest(mailbox, teller, level, m_engine.TellerID()).run();
+    switch (result.outcome) {
+    case remote::OverrideOutcome::Granted: {
+        std::memset(buffer, 0, 5);
+        std::memcpy(buffer, result.number.data(), std::min<std::size_t>(result.number.size(), 4));
+        control(kTellerIdEdit)->setText(std::to_string(remote::TellerNumberValue(result.number)));
+        return true;
+    }
+    case remote::OverrideOutcome::Refused: control(kTellerIdEdit)->setText("0"); break;
+    case remote::OverrideOutcome::Cancelled: onCancel(); break;
+    case remote::OverrideOutcome::GaveUp: break;
+    }
+    return false;
+}
+
 bool COverrideDlg::preTranslate(const plat::Message& m) {
     if (m.id != plat::msg::Char || (m.wParam != 'R' && m.wParam != 'r')) return false;
     const plat::Window* tellerId = control(kTellerIdEdit);
     if (!tellerId || m.window != tellerId->handle()) return false;
-    plat::desktop().note("the remote supervisor override comes later; 'R' in the teller ID box does nothing");
+    char supervisor[5] = {};
+    if (RemoteOverride(kRemoteLevel, supervisor)) {
+        // The supervisor's grant stands for the verification callback's
+        // answer: the rejection dialog resends under the supervisor's number.
+        m_nTellerID = remote::TellerNumberValue(supervisor);
+        m_bVerified = true;
+        m_lAuthority = kRemoteAuthority;
+        endDialog(kRemoteAuthority);
+    } else {
+        control(kMessageText)->setText(m_strMessage);
+    }
     return true;
 }
 

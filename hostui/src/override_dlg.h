@@ -8,6 +8,10 @@
 // (through the engine) for the approver's authority level. The password goes
 // to the callback and nowhere else; it is masked on the screen and in the
 // transcript and wiped when the dialog goes.
+//
+// 'R' or 'r' in the Teller ID box sends the request to a supervisor at
+// another station instead (RemoteOverride, remote_override/): a grant ends
+// the dialog as an approval of level 4 by the supervisor's teller number.
 #pragma once
 
 #include "hostui/host_dialog_engine.h"
@@ -36,6 +40,12 @@ public:
 
     // The teller ID as last taken from the box (0 until OK got a valid one).
     int TellerID() const { return m_nTellerID; }
+
+    // Asks a supervisor at another station through the mailbox: true when
+    // one granted the override, `buffer` (5 bytes at least) then holding the
+    // supervisor's teller number, terminated. The Teller ID box shows the
+    // number's value on a grant and 0 on a refusal.
+    bool RemoteOverride(char level, char* buffer);
 
 protected:
     void onInitDialog() override;

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace marten {
 namespace {
 
@@ -165,7 +167,25 @@ TEST_F(OverrideDlgTest, CancelAndEscapeEndWithZeroAndVerifyNothing) {
     }
 }
 
-TEST_F(OverrideDlgTest, AnROrRInTheTellerIdBoxIsNotTypedAndIsNoted) {
+TEST_F(OverrideDlgTest, AnROrRInTheTellerIdBoxIsNotTypedAndAsksForARemoteOverride) {
+    // A workstation with no mailbox set: each request is refused at once.
+    struct EmptyWindowsDirectory {
+        char path[32] = "/tmp/override-dlg-XXXXXX";
+        std::optional<std::string> old;
+        bool made = false;
+        EmptyWindowsDirectory() {
+            if (const char* was = std::getenv("CORVID_WINDOWS_DIR")) old = was;
+            made = mkdtemp(path) != nullptr;
+            if (made) setenv("CORVID_WINDOWS_DIR", path, 1);
+        }
+        ~EmptyWindowsDirectory() {
+            if (old) setenv("CORVID_WINDOWS_DIR", old->c_str(), 1);
+            else unsetenv("CORVID_WINDOWS_DIR");
+            if (made) rmdir(path);
+        }
+    } windows;
+    ASSERT_TRUE(windows.made);
+
     engine.verifierAnswers = std::deque<std::int32_t>{4};
     script("on caption \"Override Required\"\n"
            "  type \"1R2r\"\n  key R Shift+R 3\n"
@@ -176,13 +196,8 @@ TEST_F(OverrideDlgTest, AnROrRInTheTellerIdBoxIsNotTypedAndIsNoted) {
     EXPECT_EQ(engine.verifications[0].first, "0123");
     EXPECT_EQ(engine.verifications[0].second, "Rr") << "in the password, R is a character like any other";
 
-    const std::string shown = transcriptText();
-    const std::string note =
-        "\"event\":\"note\",\"text\":\"the remote supervisor override comes later; 'R' in the teller ID box does "
-        "nothing\"";
-    std::size_t notes = 0;
-    for (std::size_t at = shown.find(note); at != std::string::npos; at = shown.find(note, at + 1)) ++notes;
-    EXPECT_EQ(notes, 4u) << shown;
+    ASSERT_EQ(boxes.size(), 4u) << transcriptText();
+    for (const auto& box : boxes) EXPECT_EQ(box.text, "Remote Override message path not found!");
 }
 
 TEST_F(OverrideDlgTest, ThePasswordIsMaskedAndLimitedToSixteenCharacters) {
