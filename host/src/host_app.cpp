@@ -1,5 +1,6 @@
 #include "host_app.h"
 
+#include "marten_resources.h"
 #include "marten_strings.h"
 #include "module_binding.h"
 #include "offline_host.h"
@@ -12,7 +13,7 @@
 
 namespace marten {
 
-CHostModuleApp::CHostModuleApp() : plat::ModuleApp("Marten") {
+CHostModuleApp::CHostModuleApp() : plat::ModuleApp("Marten"), resources("Marten", MartenBitmaps()) {
     support::setModuleApp(this);
     callbacks.Clear();
     support::FindProductPath();
@@ -23,9 +24,24 @@ CHostModuleApp::~CHostModuleApp() {
 }
 
 bool CHostModuleApp::initInstance() {
+    if (!LoadStartupBitmap()) return false;
     if (!BindServers()) return false;
     StartEngine();
     return true;
+}
+
+bool CHostModuleApp::LoadStartupBitmap() {
+    if (!dib.LoadResource(name(), kStartupBitmap) || !CreatePaletteFromDIB(dib, palette)) {
+        plat::messageBox({"The start-up picture (bitmap 144) could not be loaded.  Please contact your service vendor.",
+                          "Marten", plat::MessageIcon::Warning});
+        return false;
+    }
+    return true;
+}
+
+bool CHostModuleApp::CreatePaletteFromDIB(const hostui::CDIB& image, plat::Palette& target) {
+    const auto logical = hostui::PaletteOf(image);
+    return logical && target.createPalette(*logical);
 }
 
 bool CHostModuleApp::BindServers() {
