@@ -122,11 +122,14 @@ void ButtonControl::paint(Canvas& canvas) const {
     if (hasFocus(*this)) canvas.dottedFrame(inset(r, 3), colors::DarkShadow);
 }
 
+Color EditControl::background() const {
+    return enabled() && !(styleBits() & style::EditReadOnly) ? colors::Window : colors::Face;
+}
+
 void EditControl::paint(Canvas& canvas) const {
     const Rect r{0, 0, rect().width(), rect().height()};
-    const bool writable = enabled() && !(styleBits() & style::EditReadOnly);
-    canvas.fillRect(r, writable ? colors::Window : colors::Face);
-    sunken(canvas, r);
+    canvas.fillRect(r, background());
+    if (styleBits() & style::ClientEdge) sunken(canvas, r);
     ClipScope inside(canvas, inset(r, 2));
     const FontSpec face = font();
     const int height = lineHeight(face);
@@ -169,7 +172,7 @@ void ComboBoxControl::paint(Canvas& canvas) const {
     const int height = lineHeight(font());
     const Rect r{0, 0, rect().width(), std::min(rect().height(), height + 8)};
     canvas.fillRect(r, enabled() ? colors::Window : colors::Face);
-    sunken(canvas, r);
+    if (styleBits() & style::ClientEdge) sunken(canvas, r);
     const Rect button{r.right - 2 - 16, 2, r.right - 2, r.bottom - 2};
     canvas.fillRect(button, colors::Face);
     raised(canvas, button);
