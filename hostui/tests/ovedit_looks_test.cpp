@@ -1,9 +1,10 @@
 // How the masked edit looks and what pointer it shows: its white background
 // whether or not it can be typed into, the sunken client edge it is made with
-// unless told otherwise, the I-beam over the edit kinds and the arrow over
-// the drop-down list.
+// unless told otherwise, the drop-down list drawn open below its box, the
+// I-beam over the edit kinds and the arrow over the drop-down list.
 #include "hostui_golden.h"
 #include "ovedit/covedit.h"
+#include "scripted_desktop.h"
 
 #include "platform/base/clock.h"
 #include "platform/base/currency.h"
@@ -48,10 +49,15 @@ plat::DialogTemplate looksTemplate() {
 // control stands in its picture (the frame's insets added).
 class LooksDialog : public plat::Dialog {
 public:
-    LooksDialog() : Dialog(looksTemplate()) {}
+    explicit LooksDialog(bool openTheList = false) : Dialog(looksTemplate()), openTheList_(openTheList) {}
     std::map<int, plat::Rect> placed;
+    bool droppedAtOk = false;
 
 protected:
+    void onOK() override {
+        if (auto* list = controlAs<COVEditList>(kChoiceList)) droppedAtOk = list->dropped();
+        endDialog(plat::kIdOk);
+    }
     void onInitDialog() override {
         SetOVEditKind(*this, kAmountEdit, ovedit::kind::Currency, true);
         controlAs<COVEdit>(kAmountEdit)->SetValue(plat::Variant(plat::Currency::fromUnits(12345000)));
@@ -66,6 +72,7 @@ protected:
             list->addItem("Checking");
             list->select(1);
         }
+        if (openTheList_) SetOVEditKind(*this, kChoiceList, ovedit::kind::OpenList, false);
         control(kStandardEdit)->enable(false);
         const plat::FrameInsets f = plat::frameInsets(*this);
         for (int id : {kPlainEdit, kAmountEdit, kDateEdit, kFlatEdit, kChoiceList, kStandardEdit}) {
@@ -73,18 +80,27 @@ protected:
             placed[id] = {r.left + f.left, r.top + f.top, r.right + f.left, r.bottom + f.top};
         }
     }
+
+private:
+    bool openTheList_;
 };
 
-TEST(OVEditLooks, TheBackgroundIsWhiteAndTheClientEdgeSunkenUnlessTurnedOff) {
+// The picture of the dialog as it opens, and where its controls stand in it.
+std::pair<plat::Canvas, std::map<int, plat::Rect>> looksPicture(bool openTheList) {
     plat::ManualClock clock;
     plat::setClock(&clock);
     std::map<int, plat::Rect> placed;
-    const plat::Canvas picture = testing::PictureAsItOpens([&placed] {
-        LooksDialog d;
+    plat::Canvas picture = testing::PictureAsItOpens([&placed, openTheList] {
+        LooksDialog d(openTheList);
         d.runModal();
         placed = d.placed;
     });
     plat::setClock(nullptr);
+    return {std::move(picture), std::move(placed)};
+}
+
+TEST(OVEditLooks, TheBackgroundIsWhiteAndTheClientEdgeSunkenUnlessTurnedOff) {
+    const auto [picture, placed] = looksPicture(false);
     ASSERT_EQ(placed.size(), 6u);
     const struct {
         int id;
@@ -134,12 +150,55 @@ TEST(OVEditLooks, EveryKindButTheDropDownListShowsTheIBeam) {
     EXPECT_EQ(button.cursorShape(), plat::CursorShape::Arrow);
 }
 
-// With CORVID_UPDATE_GOLDEN=1 the picture becomes the golden image.
+TEST(OVEditLooks, AnOpenListIsDrawnBelowItsBoxWithTheChoiceHighlighted) {
+    const auto [closed, placed] = looksPicture(false);
+    const auto open = looksPicture(true).first;
+    // The list's room: below the closed box, down to the end of its rectangle.
+    const plat::Rect& r = placed.at(kChoiceList);
+    auto highlighted = [&r](const plat::Canvas& picture) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += picture.pixel(x, y) == plat::colors::Selection;
+        return n;
+    };
+    EXPECT_EQ(highlighted(closed), 0);   // closed and without the focus: no highlight
+    EXPECT_GT(highlighted(open), 0);
+    // Everything else of the dialog is as the closed list leaves it.
+    int elsewhere = 0;
+    for (int y = 0; y < open.height(); ++y)
+        for (int x = 0; x < open.width(); ++x)
+            if (!(x >= r.left && x < r.right && y >= r.top && y < r.bottom))
+                elsewhere += open.pixel(x, y) != closed.pixel(x, y);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+class OVEditListTest : public plat::testing::ScriptedDesktopTest {};
+
+TEST_F(OVEditListTest, AClickOpensTheListAndAChoiceEnterEscapeOrLeavingItClosesIt) {
+    const struct {
+        const char* then;
+        bool open;
+    } cases[] = {
+        {"", true},
+        {"  select \"Savings\"\n", false},
+        {"  key Enter\n", false},    // not the default button
+        {"  key Escape\n", false},   // not the dialog's Cancel
+        {"  focus 3001\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.then);
+        const std::string text = std::string("on caption \"Masked Looks\"\n  click 3005\n") + c.then + "  press \"OK\"\n";
+        script(text.c_str());
+        LooksDialog d;
+        EXPECT_EQ(d.runModal(), plat::kIdOk);
+        EXPECT_EQ(d.droppedAtOk, c.open);
+    }
+}
+
+// With CORVID_UPDATE_GOLDEN=1 the pictures become the golden images.
 TEST(OVEditLooks, ADialogOfMaskedEditsLooksAsItsGoldenImage) {
-    plat::ManualClock clock;
-    plat::setClock(&clock);
-    testing::CompareWithGolden(testing::PictureAsItOpens([] { LooksDialog().runModal(); }), "masked_edit_looks.png");
-    plat::setClock(nullptr);
+    testing::CompareWithGolden(looksPicture(false).first, "masked_edit_looks.png");
+    testing::CompareWithGolden(looksPicture(true).first, "masked_edit_list_open.png");
 }
 
 }  // namespace

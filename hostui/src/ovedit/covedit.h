@@ -91,15 +91,13 @@ public:
     bool SetValue(const plat::Variant& value);
     plat::Variant GetValue() const { return plat::Variant(std::int32_t{selection()}); }
     // What the pseudo-kind 32 and a left click do.
-    void openList() { dropped_ = true; }
-    bool dropped() const { return dropped_; }
+    void openList() { showDropDown(true); }
     // As COVEdit's: the edge of a window SetOVEditKind makes again.
     void setClientEdge(bool on) { clientEdge_ = on; }
     bool clientEdge() const { return clientEdge_; }
     void handleMessage(const plat::Message& m) override;
 
 private:
-    bool dropped_ = false;
     bool clientEdge_ = true;
 };
 

@@ -167,6 +167,29 @@ void EditControl::paint(Canvas& canvas) const {
     }
 }
 
+// The open list hangs under the closed box in a one-pixel black frame, as
+// many rows as it has items and its room holds, the selected one white on navy.
+void ComboBoxControl::paintOpenList(Canvas& canvas, int top) const {
+    const int row = lineHeight(font());
+    const int rows = static_cast<int>(items().size());
+    const int bottom = std::min(rect().height(), top + rows * row + 2);
+    if (bottom - top <= 2) return;
+    const Rect list{0, top, rect().width(), bottom};
+    canvas.fillRect(list, colors::Window);
+    canvas.frameRect(list, colors::WindowText);
+    ClipScope inside(canvas, inset(list, 1));
+    const int width = list.width() - 2;
+    for (int i = 0, y = 0; i < rows && y < list.height() - 2; ++i, y += row) {
+        const std::string& item = items()[static_cast<std::size_t>(i)];
+        if (i == selection()) {
+            canvas.fillRect({0, y, width, y + row}, colors::Selection);
+            canvas.drawText(2, y, item, font(), colors::SelectionText);
+        } else {
+            canvas.drawText(2, y, item, font(), colors::WindowText);
+        }
+    }
+}
+
 void ComboBoxControl::paint(Canvas& canvas) const {
     // Only the closed box shows; the rest of the rectangle is the list's room.
     const int height = lineHeight(font());
@@ -179,6 +202,7 @@ void ComboBoxControl::paint(Canvas& canvas) const {
     const int ax = button.left + (button.width() - 7) / 2, ay = button.top + (button.height() - 4) / 2;
     for (int i = 0; i < 4; ++i)
         canvas.fillRect({ax + i, ay + i, ax + 7 - i, ay + i + 1}, enabled() ? colors::WindowText : colors::GrayText);
+    if (dropped()) paintOpenList(canvas, r.bottom);
     const Rect field{3, 3, button.left - 1, r.bottom - 3};
     const int y = (r.height() - height) / 2;
     ClipScope inField(canvas, field);

@@ -242,6 +242,12 @@ bool Dialog::dialogKeys(const Message& m) {
     if (m.id != msg::KeyDown) return false;
     Window* target = Window::fromHandle(m.window);
     if (!target || target->topLevel() != this) return false;
+    // An open list takes Enter and Escape to close itself.
+    if (auto* combo = dynamic_cast<ComboBoxControl*>(focusWindow());
+        combo && combo->dropped() && combo->topLevel() == this && (m.wParam == vk::Enter || m.wParam == vk::Escape)) {
+        combo->showDropDown(false);
+        return true;
+    }
     switch (m.wParam) {
     case vk::Enter: {
         if (auto* b = dynamic_cast<ButtonControl*>(focusWindow()); b && b->topLevel() == this) {

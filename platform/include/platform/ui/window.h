@@ -248,6 +248,11 @@ public:
     const std::vector<std::string>& items() const { return items_; }
     int selection() const { return selection_; }
     void select(int index);   // -1: none; the text becomes the item
+    // The open list, drawn below the closed box in the rest of the
+    // rectangle. A person's choice of an item, Enter, Escape (neither then
+    // reaches the dialog) and the focus leaving close it.
+    void showDropDown(bool open);
+    bool dropped() const { return dropped_; }
     void handleMessage(const Message& m) override;   // Up, Down
     bool takesFocus() const override { return true; }
     void paint(Canvas& canvas) const override;
@@ -255,6 +260,9 @@ public:
 private:
     std::vector<std::string> items_;
     int selection_ = -1;
+    bool dropped_ = false;
+
+    void paintOpenList(Canvas& canvas, int top) const;
 };
 
 // A list of items, one a line, of which one may be selected; the window's
