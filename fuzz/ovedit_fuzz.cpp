@@ -7,10 +7,14 @@
 // - a keystroke never makes a text that was within the kind's maximum
 //   length longer than it;
 // - a refused keystroke leaves the text and the selection as they were;
+// - a digit or separator typed into a date that stands in the locale's
+//   layout (digits in the fields, the separator between them) keeps it in
+//   that layout;
 // - a field left (formatted), entered (bared) and left again shows the same
 //   text, and its value put into a fresh field of the same kind shows that
 //   text too.
 #include "fuzz_check.h"
+#include "ovedit/ov_date_format.h"
 #include "ovedit/ov_tax_id_format.h"
 #include "ovedit/ovedit_engine.h"
 
@@ -50,6 +54,19 @@ std::string stateOf(const OVEditEngine& e) {
 bool plainAscii(const std::string& t) {
     for (char c : t)
         if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7f) return false;
+    return true;
+}
+
+// A date text is laid out as the keystroke rules lay it: no longer than the
+// layout, the separator where one goes and digits everywhere else.
+bool inDateLayout(const std::string& t, const EditLocale& locale) {
+    using marten::ovedit::DateLayout;
+    const DateLayout layout = DateLayout::of(marten::ovedit::dateOrderOf(locale.datePattern));
+    if (t.size() > DateLayout::kLength) return false;
+    for (std::size_t k = 0; k < t.size(); ++k) {
+        const bool separatorAt = k == layout.slots[1].start - 1 || k == layout.slots[2].start - 1;
+        if (separatorAt ? t[k] != locale.dateSeparator : (t[k] < '0' || t[k] > '9')) return false;
+    }
     return true;
 }
 
@@ -105,6 +122,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       "refused " + fuzzcheck::escaped(std::string(1, c)) + " changed " +
                           fuzzcheck::escaped(before) + " to " + stateOf(e));
             }
+            const bool steps = (c == '+' || c == '-') && before.size() >= 8;
+            const bool dateKey = (c >= '0' && c <= '9') || c == e.locale().dateSeparator;
+            if (e.kind() == marten::ovedit::kind::Date && outcome == Outcome::Accepted && dateKey && !steps &&
+                sel.start == sel.end && inDateLayout(before, e.locale()))
+                CHECK(inDateLayout(e.text(), e.locale()), "typed " + fuzzcheck::escaped(std::string(1, c)) + " into " +
+                                                             fuzzcheck::escaped(before) + ": " + stateOf(e));
             if (before.size() <= max)
                 CHECK(e.text().size() <= max, "typed " + fuzzcheck::escaped(std::string(1, c)) + " past " +
                                                   std::to_string(max) + ": " + stateOf(e));

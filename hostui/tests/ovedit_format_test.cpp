@@ -18,6 +18,7 @@ namespace {
 
 using testing::dayFirstLocale;
 using testing::enUsLocale;
+using testing::yearFirstLocale;
 
 // Today is fixed, so that a date completed from it can be checked.
 class OVEditFormatTest : public ::testing::Test {
@@ -85,6 +86,21 @@ TEST_F(OVEditFormatTest, LeavingTheFieldShowsItInTheLocalesFormat) {
         e.load(r.typed, {});
         e.leave();
         EXPECT_EQ(e.text(), r.shown);
+    }
+}
+
+TEST_F(OVEditFormatTest, AYearFirstDateGetsItsLostFirstYearDigitInFront) {
+    for (const auto& [typed, shown] : std::vector<std::pair<std::string, std::string>>{
+             {"026-12-31", "2026-12-31"},   // a three-digit year
+             {"1999-12-31", "1999-12-31"},
+             {"", "2026-07-25"},
+         }) {
+        SCOPED_TRACE(typed);
+        OVEditEngine e(yearFirstLocale());
+        e.setKind(kind::Date);
+        e.load(typed, {});
+        e.leave();
+        EXPECT_EQ(e.text(), shown);
     }
 }
 

@@ -16,6 +16,7 @@ namespace {
 
 using testing::dayFirstLocale;
 using testing::enUsLocale;
+using testing::yearFirstLocale;
 
 // A keystroke: a character, or a key-down with or without Shift.
 struct Key {
@@ -44,10 +45,12 @@ std::string describe(const Row& r) {
            std::to_string(r.sel.end) + "] " + k;
 }
 
-void runRows(const std::vector<Row>& rows) {
+// The rows in the en-US or the day-first locale as each asks, or all in
+// `locale` when one is given.
+void runRows(const std::vector<Row>& rows, const EditLocale* locale = nullptr) {
     for (const Row& r : rows) {
         SCOPED_TRACE(describe(r));
-        OVEditEngine e(r.dayFirst ? dayFirstLocale() : enUsLocale());
+        OVEditEngine e(locale ? *locale : r.dayFirst ? dayFirstLocale() : enUsLocale());
         e.setKind(r.kind);
         e.load(r.text, r.sel);
         Outcome got = Outcome::Accepted;
@@ -106,6 +109,66 @@ TEST(OVEditDateKeys, TheEntryTableBuildsMonthDayAndYear) {
         {3, "", at(0), ch('7'), "07.", at(3), A, true},
         {3, "07.", at(3), ch('/'), "07.", at(3), B, true},
     });
+}
+
+TEST(OVEditDateKeys, DayFirstTypesTheDayBeforeTheMonth) {
+    runRows({
+        {3, "", at(0), ch('3'), "3", at(1), A, true},
+        {3, "3", at(1), ch('1'), "31.", at(3), A, true},
+        {3, "3", at(1), ch('2'), "3", at(1), B, true},     // day over 31
+        {3, "0", at(1), ch('0'), "0", at(1), B, true},     // day 00
+        {3, "5", at(1), ch('1'), "05.1", at(4), A, true},  // the digit goes on to the month
+        {3, "5", at(1), ch('.'), "05.", at(3), A, true},
+        {3, "31.", at(3), ch('1'), "31.1", at(4), A, true},
+        {3, "31.", at(3), ch('7'), "31.07.", at(6), A, true},
+        {3, "31.1", at(4), ch('3'), "31.1", at(4), B, true},      // month over 12
+        {3, "31.0", at(4), ch('4'), "31.0", at(4), B, true},      // April has 30 days
+        {3, "30.0", at(4), ch('4'), "30.04.", at(6), A, true},
+        {3, "29.0", at(4), ch('2'), "29.02.", at(6), A, true},
+        {3, "30.", at(3), ch('2'), "30.", at(3), B, true},        // February has 29 days at most
+        {3, "29.02.9", at(7), ch('7'), "29.02.9", at(7), BB, true},
+        {3, "29.02.9", at(7), ch('6'), "29.02.96", at(8), A, true},
+        {3, "31.12.", at(6), ch('2'), "31.12.2", at(7), A, true},
+        {3, "31.12.202", at(9), ch('6'), "31.12.2026", at(10), A, true},
+    });
+}
+
+TEST(OVEditDateKeys, YearFirstTypesFourYearDigitsThenMonthAndDay) {
+    const EditLocale sv = yearFirstLocale();
+    runRows({
+        {3, "", at(0), ch('2'), "2", at(1), A},
+        {3, "", at(0), ch('-'), "", at(0), B},
+        {3, "20", at(2), ch('-'), "20", at(2), B},                 // the year has four digits
+        {3, "202", at(3), ch('6'), "2026-", at(5), A},
+        {3, "2026", at(4), ch('-'), "2026-", at(5), A},
+        {3, "2026", at(4), ch('1'), "2026-1", at(6), A},
+        {3, "2026-", at(5), ch('7'), "2026-07-", at(8), A},
+        {3, "2026-", at(5), ch('-'), "2026-", at(5), B},
+        {3, "2026-1", at(6), ch('3'), "2026-1", at(6), B},        // month over 12
+        {3, "2026-0", at(6), ch('0'), "2026-0", at(6), B},        // month 00
+        {3, "2026-1", at(6), ch('2'), "2026-12-", at(8), A},
+        {3, "2026-1", at(6), ch('-'), "2026-01-", at(8), A},
+        {3, "2026-12", at(7), ch('3'), "2026-12-3", at(9), A},
+        {3, "2026-12-", at(8), ch('3'), "2026-12-3", at(9), A},
+        {3, "2026-12-", at(8), ch('7'), "2026-12-07", at(10), A},  // no day begins with 7
+        {3, "2026-12-3", at(9), ch('1'), "2026-12-31", at(10), A},
+        {3, "2026-12-3", at(9), ch('2'), "2026-12-3", at(9), B},   // day over 31
+        {3, "2026-12-0", at(9), ch('0'), "2026-12-0", at(9), B},   // day 00
+        {3, "2026-12-3", at(9), ch('-'), "2026-12-02", at(10), A},  // eight characters: the separator steps a day
+        {3, "2026-12-3", at(9), ch('/'), "2026-12-3", at(9), B},
+        {3, "2026-04-3", at(9), ch('1'), "2026-04-3", at(9), B},   // April has 30 days
+        {3, "2026-02-3", at(9), ch('0'), "2026-02-3", at(9), B},
+        {3, "2024-02-2", at(9), ch('9'), "2024-02-29", at(10), A},
+        {3, "2026-02-2", at(9), ch('9'), "2026-02-2", at(9), BB},  // February 29 needs a leap year
+        {3, "2026-02-29", at(3), ch('4'), "2024-02-29", at(5), A},
+        {3, "2024-02-29", at(3), ch('5'), "2024-02-29", at(3), BB},
+        {3, "2026-12-31", at(10), ch('1'), "2026-12-31", at(10), B},
+        {3, "2026-12-31", {0, 10}, ch('1'), "1", at(1), A},
+        {3, "2026-12-31", at(10), ch('+'), "2027-01-01", at(10), A},
+        {3, "2024-03-01", at(10), ch('-'), "2024-02-29", at(10), A},
+        {3, "2026-02-30", at(10), ch('+'), "2026-03-01", at(10), A},   // no date: stepped from its fields
+    },
+            &sv);
 }
 
 TEST(OVEditDateKeys, FebruaryTwentyNinthNeedsAYearDivisibleByFour) {

@@ -184,16 +184,25 @@ plat::Window* SetOVEditKind(plat::Dialog& dialog, int id, int kind, bool recreat
     entry.cls = kind == ovedit::kind::DropDownList ? plat::WindowClass::ComboBox : plat::WindowClass::Edit;
     entry.styleBits = kind == ovedit::kind::DropDownList ? 0 : OVEditStyleFor(kind);
     entry.className = kOVEditClassName;
+    const bool clientEdge = edit ? edit->clientEdge() : list->clientEdge();
+    if (clientEdge) entry.styleBits |= plat::style::ClientEdge;
     plat::Window* made = dialog.recreateControl(id, entry);
-    if (auto* fresh = dynamic_cast<COVEdit*>(made)) fresh->SetKind(kind);
-    if (auto* fresh = dynamic_cast<COVEditList*>(made); fresh && !fresh->items().empty()) fresh->select(0);
+    if (auto* fresh = dynamic_cast<COVEdit*>(made)) {
+        fresh->setClientEdge(clientEdge);
+        fresh->SetKind(kind);
+    }
+    if (auto* fresh = dynamic_cast<COVEditList*>(made)) {
+        fresh->setClientEdge(clientEdge);
+        if (!fresh->items().empty()) fresh->select(0);
+    }
     return made;
 }
 
 std::unique_ptr<plat::Window> makeOVEditControl(plat::Window& parent, const plat::ControlTemplate& entry,
                                                 const plat::Rect& rect) {
     if (entry.className != kOVEditClassName) return nullptr;
-    if (entry.cls == plat::WindowClass::ComboBox) return std::make_unique<COVEditList>(&parent, entry.id, rect);
+    if (entry.cls == plat::WindowClass::ComboBox)
+        return std::make_unique<COVEditList>(&parent, entry.id, rect, entry.styleBits);
     return std::make_unique<COVEdit>(&parent, entry.id, entry.styleBits, rect);
 }
 

@@ -56,7 +56,14 @@ public:
     ovedit::COVFormat& Format() { return engine_.format(); }
     void setFormatOnFocus(bool on) { formatOnFocus_ = on; }
     void setOwnArrows(bool on) { ownArrows_ = on; }
+    // Whether a window SetOVEditKind makes again has the sunken client edge
+    // (on by default); the window standing now keeps the edge it was made with.
+    void setClientEdge(bool on) { clientEdge_ = on; }
+    bool clientEdge() const { return clientEdge_; }
     bool shiftHeld() const { return shift_; }
+    // The control's white brush, whatever the dialog's face colour and
+    // whether or not it can be typed into.
+    plat::Color background() const override { return kBackground; }
 
     void handleMessage(const plat::Message& m) override;
 
@@ -68,24 +75,30 @@ private:
 
     ovedit::OVEditEngine engine_;
     bool shift_ = false;
+    static constexpr plat::Color kBackground{0xFF, 0xFF, 0xFF};
+
     bool formatOnFocus_ = true;
     bool ownArrows_ = true;
+    bool clientEdge_ = true;
 };
 
 // Kind 8: a drop-down list whose value is the selected index.
 class COVEditList : public plat::ComboBoxControl {
 public:
-    COVEditList(plat::Window* parent, int id, plat::Rect rect) : ComboBoxControl(parent, id, rect) {}
+    COVEditList(plat::Window* parent, int id, plat::Rect rect, std::uint32_t styleBits = 0)
+        : ComboBoxControl(parent, id, rect, styleBits) {}
     int kind() const { return ovedit::kind::DropDownList; }
     bool SetValue(const plat::Variant& value);
     plat::Variant GetValue() const { return plat::Variant(std::int32_t{selection()}); }
     // What the pseudo-kind 32 and a left click do.
-    void openList() { dropped_ = true; }
-    bool dropped() const { return dropped_; }
+    void openList() { showDropDown(true); }
+    // As COVEdit's: the edge of a window SetOVEditKind makes again.
+    void setClientEdge(bool on) { clientEdge_ = on; }
+    bool clientEdge() const { return clientEdge_; }
     void handleMessage(const plat::Message& m) override;
 
 private:
-    bool dropped_ = false;
+    bool clientEdge_ = true;
 };
 
 // The edit styles a kind's window is created with.

@@ -67,10 +67,8 @@ void COVDateFormat::format() {
     if (!t.empty() && t.size() <= 6) {
         const std::size_t typed = t.size();
         if (typed < 6 && t.back() != sep) t += sep;
-        const std::size_t percent = pattern_.find('%');
-        const char order = percent + 1 < pattern_.size()
-                               ? static_cast<char>(std::toupper(static_cast<unsigned char>(pattern_[percent + 1])))
-                               : 'M';
+        const DateOrder dateOrder = dateOrderOf(pattern_);
+        const char order = dateOrder == DateOrder::DayFirst ? 'D' : dateOrder == DateOrder::YearFirst ? 'Y' : 'M';
         const std::string year = std::to_string(today.year);
         if (typed <= 3) {
             if (order == 'D') t += twoDigitText(today.month) + sep + year;
@@ -81,7 +79,11 @@ void COVDateFormat::format() {
         }
     }
     // A three-digit year is taken to have lost its first digit.
-    if (t.size() == 9 && t[5] == sep) t.insert(6, 1, std::to_string(today.year)[0]);
+    if (dateOrderOf(pattern_) == DateOrder::YearFirst) {
+        if (t.size() == 9 && t[3] == sep) t.insert(0, 1, std::to_string(today.year)[0]);
+    } else if (t.size() == 9 && t[5] == sep) {
+        t.insert(6, 1, std::to_string(today.year)[0]);
+    }
     if (const auto day = parseDatePart(t, locale_)) {
         text_ = writeDate(*day, pattern_);
     } else {

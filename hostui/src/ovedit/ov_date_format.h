@@ -2,9 +2,11 @@
 // aid: typed digits build month, day and year with two-digit fields and the
 // locale's separator, and '+' and '-' step the shown date by a day.
 //
-// The keystroke rules always lay the text out as month (0-1), separator (2),
-// day (3-4), separator (5) and year (6-9), whatever the locale's order; the
-// formats follow the locale's short-date and time pictures. "Today" and "now"
+// The keystroke rules lay the text out in the locale's field order: month
+// (0-1), separator (2), day (3-4), separator (5), year (6-9) when the month
+// comes first; day and month swapped when the day does; year (0-3),
+// separator (4), month (5-6), separator (7), day (8-9) when the year does.
+// The formats follow the locale's short-date and time pictures. "Today" and "now"
 // come from the platform clock. Rule: the keystroke functions are pure (text,
 // caret and character in, text, caret and verdict out) and never read the
 // clock.
@@ -12,6 +14,7 @@
 
 #include "ovedit/ov_format.h"
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -27,8 +30,30 @@ struct DateKeyResult {
     std::size_t caret = 0;
 };
 
+// The order a strftime date pattern writes its fields in: the letter after
+// its first '%' (month first when it is neither a day nor a year).
+enum class DateOrder { MonthFirst, DayFirst, YearFirst };
+DateOrder dateOrderOf(const std::string& pattern);
+
+// Where the keystroke rules keep each field of a date text.
+struct DateLayout {
+    enum class Field { Month, Day, Year };
+    struct Slot {
+        Field field;
+        std::size_t start;
+        std::size_t width;
+    };
+    static constexpr std::size_t kLength = 10;
+
+    DateOrder order;
+    std::array<Slot, 3> slots;   // in the text's order, a separator after each but the last
+
+    static DateLayout of(DateOrder order);
+    const Slot& slot(Field field) const;
+};
+
 // A character typed into a date field without a selection, at `caret`.
-DateKeyResult dateEntryKey(const std::string& text, std::size_t caret, char c, char separator);
+DateKeyResult dateEntryKey(const std::string& text, std::size_t caret, char c, char separator, DateOrder order);
 // '+' (forward) or '-' a day from the date the text shows; nullopt when the
 // text gives no date to step from.
 std::optional<std::string> stepDate(const std::string& text, bool forward, const EditLocale& locale);

@@ -108,7 +108,7 @@ Outcome OVEditEngine::typeChar(char c) {
             selection_ = {1, 1};
             return Outcome::Accepted;
         }
-        const DateKeyResult r = dateEntryKey(text_, sel.start, c, sep);
+        const DateKeyResult r = dateEntryKey(text_, sel.start, c, sep, dateOrderOf(locale_.datePattern));
         if (!r.accepted) return refuse(r.beeps);
         text_ = r.text;
         selection_ = {r.caret, r.caret};

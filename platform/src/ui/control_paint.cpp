@@ -122,11 +122,14 @@ void ButtonControl::paint(Canvas& canvas) const {
     if (hasFocus(*this)) canvas.dottedFrame(inset(r, 3), colors::DarkShadow);
 }
 
+Color EditControl::background() const {
+    return enabled() && !(styleBits() & style::EditReadOnly) ? colors::Window : colors::Face;
+}
+
 void EditControl::paint(Canvas& canvas) const {
     const Rect r{0, 0, rect().width(), rect().height()};
-    const bool writable = enabled() && !(styleBits() & style::EditReadOnly);
-    canvas.fillRect(r, writable ? colors::Window : colors::Face);
-    sunken(canvas, r);
+    canvas.fillRect(r, background());
+    if (styleBits() & style::ClientEdge) sunken(canvas, r);
     ClipScope inside(canvas, inset(r, 2));
     const FontSpec face = font();
     const int height = lineHeight(face);
@@ -164,18 +167,42 @@ void EditControl::paint(Canvas& canvas) const {
     }
 }
 
+// The open list hangs under the closed box in a one-pixel black frame, as
+// many rows as it has items and its room holds, the selected one white on navy.
+void ComboBoxControl::paintOpenList(Canvas& canvas, int top) const {
+    const int row = lineHeight(font());
+    const int rows = static_cast<int>(items().size());
+    const int bottom = std::min(rect().height(), top + rows * row + 2);
+    if (bottom - top <= 2) return;
+    const Rect list{0, top, rect().width(), bottom};
+    canvas.fillRect(list, colors::Window);
+    canvas.frameRect(list, colors::WindowText);
+    ClipScope inside(canvas, inset(list, 1));
+    const int width = list.width() - 2;
+    for (int i = 0, y = 0; i < rows && y < list.height() - 2; ++i, y += row) {
+        const std::string& item = items()[static_cast<std::size_t>(i)];
+        if (i == selection()) {
+            canvas.fillRect({0, y, width, y + row}, colors::Selection);
+            canvas.drawText(2, y, item, font(), colors::SelectionText);
+        } else {
+            canvas.drawText(2, y, item, font(), colors::WindowText);
+        }
+    }
+}
+
 void ComboBoxControl::paint(Canvas& canvas) const {
     // Only the closed box shows; the rest of the rectangle is the list's room.
     const int height = lineHeight(font());
     const Rect r{0, 0, rect().width(), std::min(rect().height(), height + 8)};
     canvas.fillRect(r, enabled() ? colors::Window : colors::Face);
-    sunken(canvas, r);
+    if (styleBits() & style::ClientEdge) sunken(canvas, r);
     const Rect button{r.right - 2 - 16, 2, r.right - 2, r.bottom - 2};
     canvas.fillRect(button, colors::Face);
     raised(canvas, button);
     const int ax = button.left + (button.width() - 7) / 2, ay = button.top + (button.height() - 4) / 2;
     for (int i = 0; i < 4; ++i)
         canvas.fillRect({ax + i, ay + i, ax + 7 - i, ay + i + 1}, enabled() ? colors::WindowText : colors::GrayText);
+    if (dropped()) paintOpenList(canvas, r.bottom);
     const Rect field{3, 3, button.left - 1, r.bottom - 3};
     const int y = (r.height() - height) / 2;
     ClipScope inField(canvas, field);

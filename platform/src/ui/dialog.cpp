@@ -55,7 +55,7 @@ std::unique_ptr<Window> makeStandardControl(Window& parent, const ControlTemplat
         e->setText(c.text);
         return e;
     }
-    case WindowClass::ComboBox: return std::make_unique<ComboBoxControl>(&parent, c.id, r);
+    case WindowClass::ComboBox: return std::make_unique<ComboBoxControl>(&parent, c.id, r, c.styleBits);
     case WindowClass::ListBox: return std::make_unique<ListBoxControl>(&parent, c.id, r);
     case WindowClass::Picture: {
         auto p = std::make_unique<PictureControl>(&parent, c.id, r);
@@ -80,8 +80,10 @@ void Dialog::createControls() {
     // Made aside, so that a control nobody can make leaves the dialog without
     // half of its controls.
     std::vector<std::unique_ptr<Window>> made;
-    for (const ControlTemplate& c : template_.controls) {
+    for (ControlTemplate c : template_.controls) {
         Rect r{pixelsX(c.x), pixelsY(c.y), pixelsX(c.x + c.cx), pixelsY(c.y + c.cy)};
+        // The dialog's 3D look: its boxes are sunken into the face.
+        if (c.cls == WindowClass::Edit || c.cls == WindowClass::ComboBox) c.styleBits |= style::ClientEdge;
         std::unique_ptr<Window> w = makeControl(c, r);
         w->show(c.visible);
         made.push_back(std::move(w));
@@ -240,6 +242,12 @@ bool Dialog::dialogKeys(const Message& m) {
     if (m.id != msg::KeyDown) return false;
     Window* target = Window::fromHandle(m.window);
     if (!target || target->topLevel() != this) return false;
+    // An open list takes Enter and Escape to close itself.
+    if (auto* combo = dynamic_cast<ComboBoxControl*>(focusWindow());
+        combo && combo->dropped() && combo->topLevel() == this && (m.wParam == vk::Enter || m.wParam == vk::Escape)) {
+        combo->showDropDown(false);
+        return true;
+    }
     switch (m.wParam) {
     case vk::Enter: {
         if (auto* b = dynamic_cast<ButtonControl*>(focusWindow()); b && b->topLevel() == this) {

@@ -126,6 +126,7 @@ bool chooseItem(Window& list, std::string_view item) {
     setFocus(&list);
     if (listBox) listBox->select(index);
     else combo->select(index);
+    if (combo) combo->showDropDown(false);
     notifySelectionChange(list);
     return true;
 }

@@ -150,6 +150,13 @@ void Window::paintAll(Canvas& canvas) const {
         ClipScope inChild(canvas, c->rect_);
         c->paintAll(canvas);
     }
+    // An open list lies over the controls below it, as a pop-up would.
+    for (const Window* c : children_) {
+        auto* combo = dynamic_cast<const ComboBoxControl*>(c);
+        if (!c->visible_ || !combo || !combo->dropped()) continue;
+        ClipScope inChild(canvas, c->rect_);
+        c->paintAll(canvas);
+    }
 }
 
 FontSpec Window::font() const {
@@ -348,7 +355,14 @@ void ComboBoxControl::select(int index) {
     setText(index < 0 ? std::string() : items_[static_cast<std::size_t>(index)]);
 }
 
+void ComboBoxControl::showDropDown(bool open) {
+    if (open == dropped_) return;
+    dropped_ = open;
+    changed();
+}
+
 void ComboBoxControl::handleMessage(const Message& m) {
+    if (m.id == msg::KillFocus) showDropDown(false);
     if (m.id == msg::LButtonDown && !clickSwallowed()) setFocus(this);
     if (m.id != msg::KeyDown) return;
     const int before = selection_;

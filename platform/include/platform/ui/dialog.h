@@ -85,7 +85,8 @@ public:
     // focused when the old one was. Answers the new control, nullptr (and
     // nothing changes) when no control has the id; throws
     // std::invalid_argument, the old control kept, for a className no
-    // factory makes.
+    // factory makes. The new control has the styles of `entry` only (no
+    // client edge unless it asks for style::ClientEdge).
     Window* recreateControl(int id, const ControlTemplate& entry);
     template <class T>
     T* controlAs(int id) const { return dynamic_cast<T*>(child(id)); }

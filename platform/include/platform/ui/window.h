@@ -18,6 +18,7 @@
 // (a dialog owns its controls) and unregisters itself when destroyed.
 #pragma once
 
+#include "platform/paint/color.h"
 #include "platform/paint/font_metrics.h"
 #include "platform/paint/geometry.h"
 #include "platform/loop/message_loop.h"
@@ -54,7 +55,14 @@ inline constexpr std::uint32_t EditReadOnly = 0x0800;
 // dialog: no system menu, so no close box on its caption; a Close (which only
 // a close box sends) does nothing
 inline constexpr std::uint32_t DialogNoSystemMenu = 0x0100;
+// edit, combo box: the sunken two-pixel client edge; a dialog gives it to the
+// edits and combo boxes of its template (its 3D look), a control re-created
+// from code has it only when its entry asks
+inline constexpr std::uint32_t ClientEdge = 0x00020000;
 }  // namespace style
+
+// The pointer's shape over a window, for a display that draws the pointer.
+enum class CursorShape { Arrow, IBeam };
 
 // Notification codes: the high word of a control's Command to its parent
 // (the low word is the control's id). A button's click is 0.
@@ -107,6 +115,8 @@ public:
     // 0 unless the window answers it.
     virtual std::intptr_t query(const Message&) { return 0; }
     virtual bool takesFocus() const { return false; }
+    // The pointer over the window: the arrow unless it takes typed text.
+    virtual CursorShape cursorShape() const { return CursorShape::Arrow; }
 
     static Window* fromHandle(WindowHandle handle);
 
@@ -181,6 +191,11 @@ public:
     EditControl(Window* parent, int id, std::uint32_t styleBits, Rect rect)
         : Window(WindowClass::Edit, parent, id, "", styleBits, rect) {}
 
+    CursorShape cursorShape() const override { return CursorShape::IBeam; }
+    // What its client area is filled with: the window colour while it can be
+    // typed into, the face colour when disabled or read-only.
+    virtual Color background() const;
+
     void setLimit(std::size_t chars) { limit_ = chars; }
     std::size_t limit() const { return limit_; }
     void setSelection(std::size_t start, std::size_t end);
@@ -227,11 +242,17 @@ private:
 // notify::SelectionChange.
 class ComboBoxControl : public Window {
 public:
-    ComboBoxControl(Window* parent, int id, Rect rect) : Window(WindowClass::ComboBox, parent, id, "", 0, rect) {}
+    ComboBoxControl(Window* parent, int id, Rect rect, std::uint32_t styleBits = 0)
+        : Window(WindowClass::ComboBox, parent, id, "", styleBits, rect) {}
     void addItem(std::string item);
     const std::vector<std::string>& items() const { return items_; }
     int selection() const { return selection_; }
     void select(int index);   // -1: none; the text becomes the item
+    // The open list, drawn below the closed box in the rest of the
+    // rectangle. A person's choice of an item, Enter, Escape (neither then
+    // reaches the dialog) and the focus leaving close it.
+    void showDropDown(bool open);
+    bool dropped() const { return dropped_; }
     void handleMessage(const Message& m) override;   // Up, Down
     bool takesFocus() const override { return true; }
     void paint(Canvas& canvas) const override;
@@ -239,6 +260,9 @@ public:
 private:
     std::vector<std::string> items_;
     int selection_ = -1;
+    bool dropped_ = false;
+
+    void paintOpenList(Canvas& canvas, int top) const;
 };
 
 // A list of items, one a line, of which one may be selected; the window's
