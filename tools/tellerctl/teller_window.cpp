@@ -1,5 +1,6 @@
 #include "teller_window.h"
 
+#include "platform/paint/canvas.h"
 #include "platform/paint/font_metrics.h"
 #include "platform/ui/main_window.h"
 
@@ -49,9 +50,20 @@ void TellerWindow::printed(std::string_view text) {
         lines_.emplace_back(line);
         start = end + 1;
     }
-    const int height = std::max(plat::lineHeight(printed_.font()), 1);
-    const std::size_t room = static_cast<std::size_t>(std::max(printed_.rect().height() / height, 1));
-    while (lines_.size() > room) lines_.pop_front();
+    // A line wider than the pane wraps and takes several rows: the rows are
+    // counted, so that the newest is never below the pane's foot.
+    const plat::FontSpec font = printed_.font();
+    const int width = printed_.rect().width();
+    const std::size_t room =
+        static_cast<std::size_t>(std::max(printed_.rect().height() / std::max(plat::lineHeight(font), 1), 1));
+    std::size_t rows = 0;
+    std::size_t keep = 0;
+    for (auto line = lines_.rbegin(); line != lines_.rend(); ++line, ++keep) {
+        const std::size_t taken = std::max<std::size_t>(plat::wrapLines(*line, font, width).size(), 1);
+        if (rows + taken > room && keep > 0) break;
+        rows += taken;
+    }
+    lines_.erase(lines_.begin(), lines_.end() - static_cast<std::ptrdiff_t>(keep));
     showPrinted();
 }
 

@@ -7,6 +7,8 @@
 
 #include "platform/headless/headless_desktop.h"
 #include "platform/ui/main_window.h"
+#include "platform/paint/canvas.h"
+#include "platform/paint/font_metrics.h"
 #include "platform/ui/window_render.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,19 @@ TEST_F(TellerWindowTest, ThePaneShowsTheLastPrintedLinesAndTheStatusTheOnLineSta
     const std::size_t lines = static_cast<std::size_t>(std::count(shown.begin(), shown.end(), '\n')) + 1;
     EXPECT_GT(lines, 20u);
     EXPECT_LT(lines, 500u);
+}
+
+TEST_F(TellerWindowTest, LinesTooLongForThePaneWrapAndTheNewestStillShows) {
+    TellerWindow window;
+    const std::string longLine(300, 'x');
+    for (int i = 0; i < 200; ++i) print((longLine + " " + std::to_string(i)).c_str());
+    const plat::Window* pane = window.child(101);
+    ASSERT_NE(pane, nullptr);
+    const auto rows = plat::wrapLines(window.printedText(), pane->font(), pane->rect().width());
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.back().substr(rows.back().size() - 4), " 199") << rows.back();
+    // Every row drawn fits the pane: none of the newest is cut off at its foot.
+    EXPECT_LE(static_cast<int>(rows.size()) * plat::lineHeight(pane->font()), pane->rect().height()) << rows.size();
 }
 
 TEST_F(TellerWindowTest, ItsPictureShowsTheCaptionTheMenuBarTheStatusAndThePrintedLines) {
