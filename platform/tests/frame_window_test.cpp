@@ -140,6 +140,20 @@ TEST_F(FrameWindowTest, TheTranscriptNamesTheMainWindowWithoutItsControls) {
     EXPECT_NE(shown.find("\"event\":\"close\""), std::string::npos) << shown;
 }
 
+TEST_F(FrameWindowTest, NoRuleOfTheUiScriptActsOnTheMainWindow) {
+    // Rules that would match it by its text or its caption.
+    for (const char* rule : {"on text \"off-line\"\n  key Enter\n", "on caption \"Corvid\"\n  key Enter\n"}) {
+        script(rule);
+        RecordingFrame main;
+        StaticControl status(&main, 100, "Host: off-line", {6, 6, 300, 20});
+        status.setText("Host: still off-line");
+        desk->idle();
+        messageLoop().dispatchPending();
+        EXPECT_TRUE(main.heard.empty()) << rule;
+        EXPECT_EQ(transcriptText().find("\"event\":\"action\""), std::string::npos) << rule << transcriptText();
+    }
+}
+
 TEST_F(FrameWindowTest, AFrameWithAMenuBarIsPaintedWithTheBarUnderItsCaption) {
     script("on caption \"Nothing\"\n  key Enter\n");
     Menu bar;
