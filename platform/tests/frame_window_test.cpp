@@ -114,6 +114,24 @@ TEST_F(FrameWindowTest, TheMainWindowTakesNoInputWhileAModalDialogIsUp) {
     }
 }
 
+TEST_F(FrameWindowTest, ADialogOverADialogLeavesTheMainWindowDisabledUntilTheOuterEnds) {
+    script("on caption \"Nothing\"\n  key Enter\n");
+    RecordingFrame main;
+    SteppedDialog outer;
+    bool enabledAfterInner = true;
+    outer.step = [&] {
+        SteppedDialog inner;
+        inner.step = [] {};
+        messageLoop().post({inner.handle(), msg::Command, kStep, 0});
+        inner.runModal();
+        enabledAfterInner = main.enabled();
+    };
+    messageLoop().post({outer.handle(), msg::Command, kStep, 0});
+    ASSERT_EQ(outer.runModal(), kIdOk);
+    EXPECT_FALSE(enabledAfterInner);
+    EXPECT_TRUE(main.enabled());
+}
+
 TEST_F(FrameWindowTest, AKeyPostedToTheMainWindowReachesItEvenUnderADialog) {
     script("on caption \"Nothing\"\n  key Enter\n");
     RecordingFrame main;
