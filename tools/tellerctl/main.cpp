@@ -11,6 +11,7 @@
 #include "script_commands.h"
 #include "window_watch.h"
 #include "teller_callbacks.h"
+#include "teller_window.h"
 
 #include "platform/headless/desktop_settings.h"
 #include "platform/automation/dispatch.h"
@@ -221,6 +222,10 @@ int main(int argc, char** argv) {
         std::signal(SIGALRM, timeLimitReached);
         alarm(static_cast<unsigned>(timeLimitSeconds));
     }
+
+    // The teller's screen is up before the object: its first dialog (a
+    // start-up message box) stands over it.
+    tellerctl::TellerWindow mainWindow;
 
     plat::AutomationSession session;
     auto created = plat::createObject(progId);

@@ -18,6 +18,7 @@ namespace {
 std::FILE* output = nullptr;
 std::int32_t authority = 1;
 const VerifyTable* tellers = nullptr;
+TellerScreen* screen = nullptr;
 // The menu object first, then room a server may write into.
 struct MenuBlock {
     plat::MenuObject object;
@@ -33,6 +34,7 @@ void emit(const JsonObject& line) {
 
 extern "C" void printLine(const char* text, std::int32_t n) {
     emit(JsonObject().text("callback", "print").raw("text", JsonBytes(text ? text : "")).number("arg", n));
+    if (screen) screen->printed(text ? text : "");
 }
 
 // The password is checked, never shown.
@@ -45,6 +47,7 @@ extern "C" std::int32_t verifyOverride(const char* tellerId, const char* passwor
 
 extern "C" void onLineState(std::int32_t online) {
     emit(JsonObject().text("callback", "online").raw("online", online ? "true" : "false"));
+    if (screen) screen->onLineChanged(online != 0);
 }
 
 extern "C" void* menuHandle() {
@@ -63,6 +66,7 @@ extern "C" void reserved() {
 
 }  // namespace
 
+void SetTellerScreen(TellerScreen* s) { screen = s; }
 void SetCallbackOutput(std::FILE* out) { output = out; }
 void SetVerifierAuthority(std::int32_t level) { authority = level; }
 void SetVerifierTable(const VerifyTable& table) { tellers = &table; }

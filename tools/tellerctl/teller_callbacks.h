@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 
 namespace plat {
 class Menu;
@@ -14,6 +15,19 @@ class MenuMap;
 namespace tellerctl {
 
 class VerifyTable;
+
+// What the teller application's screen shows of the callbacks (the main
+// window, teller_window.h): the lines printed and the on-line state, told
+// after the callback's line is written.
+class TellerScreen {
+public:
+    virtual ~TellerScreen() = default;
+    virtual void printed(std::string_view text) = 0;
+    virtual void onLineChanged(bool online) = 0;
+};
+
+// nullptr: no screen. The screen must outlive its setting.
+void SetTellerScreen(TellerScreen* screen);
 
 // Where callback lines go (standard output unless set).
 void SetCallbackOutput(std::FILE* out);

@@ -102,6 +102,8 @@ void WindowWatch::windowClosed(plat::Window& window) {
 }
 
 void WindowWatch::shown(plat::Window& window, bool isNew) {
+    // The teller application's own window waits for nobody.
+    if (window.windowClass() == plat::WindowClass::Frame) return;
     Shown shown;
     shown.windowClass = plat::windowClassName(window.windowClass());
     shown.caption = readable(window.text());

@@ -89,3 +89,30 @@ TEST_F(TellerctlDesktopSettings, TheSnapshotDirectoryComesFromTheEnvironment) {
 }
 
 }  // namespace
+
+namespace {
+
+// The teller's main window is on record first and last, with the dialogs
+// between; nothing waits for it, so a time limit's report leaves it out.
+TEST_F(TellerctlDesktopSettings, TheMainWindowOpensFirstClosesLastAndWaitsForNobody) {
+    tools_test::ShellRun r = tellerctl("", "--ui cancel.ui --transcript=shown.jsonl");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string shown = file("shown.jsonl");
+    const std::string mainOpen = R"("event":"open","window":)";
+    const std::size_t first = shown.find(mainOpen);
+    ASSERT_NE(first, std::string::npos) << shown;
+    EXPECT_EQ(shown.find('\n'), shown.find('\n', first)) << "the main window's line is not the first:\n" << shown;
+    EXPECT_NE(shown.find(R"("class":"frame","caption":"Corvid"})", first), std::string::npos) << shown;
+    const std::size_t dialog = shown.find("Identify Host");
+    ASSERT_NE(dialog, std::string::npos) << shown;
+    const std::size_t lastLine = shown.rfind('\n', shown.size() - 2);
+    EXPECT_NE(shown.find(R"("event":"close")", lastLine), std::string::npos) << shown;
+    EXPECT_NE(shown.find(R"("caption":"Corvid")", lastLine), std::string::npos) << shown;
+
+    tools_test::ShellRun waited = tellerctl("", "--ui= --timeout 1");
+    EXPECT_EQ(waited.status, 4) << waited.out;
+    EXPECT_NE(waited.out.find("still open: dialog"), std::string::npos) << waited.out;
+    EXPECT_EQ(waited.out.find("frame"), std::string::npos) << waited.out;
+}
+
+}  // namespace

@@ -30,6 +30,17 @@ struct HeadlessDesktop::Impl {
     UiScriptRunner runner;
     std::vector<DesktopObservers::Subscription> own;
     std::set<WindowHandle> open;   // a window is not shown before it opens
+
+    // Every observer hears of a window, but the UI script answers only the
+    // windows that ask a person something: an application's own main window
+    // is not for a rule to act on.
+    template <class Tell>
+    void tellAbout(Window& window, Tell&& tellOne) {
+        const bool forTheScript = window.windowClass() != WindowClass::Frame;
+        observers.tell([&](DesktopObserver& o) {
+            if (forTheScript || &o != static_cast<DesktopObserver*>(&runner)) tellOne(o);
+        });
+    }
 };
 
 HeadlessDesktop::HeadlessDesktop(std::vector<UiRule> rules, std::FILE* transcript, bool echoMessageBoxes)
@@ -52,7 +63,7 @@ bool HeadlessDesktop::perform(std::vector<UiAction> actions) { return impl_->run
 
 void HeadlessDesktop::windowOpened(Window& window) {
     impl_->open.insert(window.handle());
-    impl_->observers.tell([&](DesktopObserver& o) { o.windowOpened(window); });
+    impl_->tellAbout(window, [&](DesktopObserver& o) { o.windowOpened(window); });
     if (window.windowClass() == WindowClass::MessageBox) {
         const std::string text = messageBoxText(window);
         impl_->observers.tell([&](DesktopObserver& o) { o.messageBoxShown(window, text); });
@@ -62,7 +73,7 @@ void HeadlessDesktop::windowOpened(Window& window) {
 void HeadlessDesktop::windowChanged(Window& window) {
     // The focus may move into a window before it opens.
     if (!impl_->open.contains(window.handle())) return;
-    impl_->observers.tell([&](DesktopObserver& o) { o.windowChanged(window); });
+    impl_->tellAbout(window, [&](DesktopObserver& o) { o.windowChanged(window); });
 }
 
 void HeadlessDesktop::windowClosed(Window& window) {
@@ -72,7 +83,7 @@ void HeadlessDesktop::windowClosed(Window& window) {
         if (Window* b = box->control(box->endCode())) answer = withoutMnemonic(b->text());
         impl_->observers.tell([&](DesktopObserver& o) { o.messageBoxAnswered(window, answer); });
     }
-    impl_->observers.tell([&](DesktopObserver& o) { o.windowClosed(window); });
+    impl_->tellAbout(window, [&](DesktopObserver& o) { o.windowClosed(window); });
 }
 
 void HeadlessDesktop::menuItemChanged(int commandId, const std::string& text, bool checked) {

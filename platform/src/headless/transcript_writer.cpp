@@ -27,6 +27,9 @@ std::string describe(Window& w) {
         }
         return s + ",\"text\":" + jsonString(text) + ",\"icon\":" + jsonString(icon) + ",\"buttons\":[" + buttons + "]";
     }
+    // An application's own window is named, not listed: what it shows is
+    // the application's, and the dialogs over it are what a reader follows.
+    if (w.windowClass() == WindowClass::Frame) return s;
     std::string controls;
     for (Window* c : w.children()) {
         controls += controls.empty() ? "{" : ",{";

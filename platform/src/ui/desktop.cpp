@@ -1,6 +1,8 @@
 #include "platform/ui/desktop.h"
 
 #include "platform/loop/message_loop.h"
+#include "platform/ui/main_window.h"
+#include "platform/ui/window.h"
 
 #include <utility>
 
@@ -38,7 +40,12 @@ std::unique_ptr<Desktop> installDesktop(std::unique_ptr<Desktop> d) { return std
 
 void setDesktop(Desktop* d) { current = d; }
 
-void postKeyToMainWindow(std::uint32_t key) { desktop().keyPostedToMainWindow(key); }
+void postKeyToMainWindow(std::uint32_t key) {
+    desktop().keyPostedToMainWindow(key);
+    // Posted, not typed: it reaches the main window even while it is
+    // disabled, as a posted message does on Windows.
+    if (Window* main = mainWindow()) messageLoop().post({main->handle(), msg::KeyDown, key, 0});
+}
 
 void beep() { desktop().beeped(); }
 

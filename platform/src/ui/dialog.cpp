@@ -1,6 +1,7 @@
 #include "platform/ui/dialog.h"
 
 #include "platform/ui/desktop.h"
+#include "platform/ui/main_window.h"
 #include "platform/loop/keys.h"
 #include "platform/ui/picture_control.h"
 #include "platform/ui/window_placement.h"
@@ -23,11 +24,18 @@ Rect withFrame(Window& w) {
 }
 
 // Where a person expects it: over the window they were working in (the one
-// that had the focus), else in the middle of the screen.
-void placeOnScreen(Window& dialog, WindowHandle focusBefore) {
+// that had the focus), else over the application's main window, else in the
+// middle of the screen.
+Window* ownerOf(Window& dialog, WindowHandle focusBefore) {
     Window* focused = Window::fromHandle(focusBefore);
     Window* owner = focused ? focused->topLevel() : nullptr;
     if (owner == &dialog || (owner && !owner->visible())) owner = nullptr;
+    if (!owner) owner = mainWindow();
+    if (owner == &dialog || (owner && !owner->visible())) owner = nullptr;
+    return owner;
+}
+
+void placeOnScreen(Window& dialog, Window* owner) {
     const Rect ownerRect = owner ? withFrame(*owner) : Rect{};
     const Rect placed = placedWindow(withFrame(dialog), owner ? &ownerRect : nullptr, desktop().screen());
     const FrameInsets f = frameInsets(dialog);
@@ -99,7 +107,13 @@ int Dialog::runModal() {
     const WindowHandle previousFocus = focusWindow() ? focusWindow()->handle() : 0;
     onInitDialog();
     if (!ended_) {
-        placeOnScreen(*this, previousFocus);
+        placeOnScreen(*this, ownerOf(*this, previousFocus));
+        // A person cannot work in the main window under a modal dialog, as
+        // Windows disables a dialog's owner; the window that disabled it
+        // gives it back (a dialog over a dialog finds it disabled already).
+        Window* main = mainWindow();
+        const WindowHandle disabled = main && main != this && main->enabled() ? main->handle() : 0;
+        if (disabled) main->enable(false);
         show(true);
         if (!focusWindow() || focusWindow()->topLevel() != this) {
             for (const auto& c : controls_)
@@ -117,6 +131,7 @@ int Dialog::runModal() {
         }
         desktop().windowClosed(*this);
         show(false);
+        if (Window* again = Window::fromHandle(disabled)) again->enable(true);
     }
     running_ = false;
     controls_.clear();

@@ -20,6 +20,10 @@ void post(Window& to, std::uint32_t id, std::uintptr_t wParam, std::intptr_t lPa
     messageLoop().post({to.handle(), id, wParam, lParam});
 }
 
+// A disabled top-level window (the main window under a modal dialog) takes
+// no input from a person, as Windows routes none to it.
+bool refused(const Window& top) { return !top.enabled(); }
+
 // Where `w`'s client area starts, in the client coordinates of `top`.
 Point originIn(const Window& top, const Window& w) {
     Point at;
@@ -55,11 +59,12 @@ Window& keyTarget(Window& top) {
 
 void keyDown(Window& top, std::uint32_t key) {
     pressed |= modifierOfKey(key);
+    if (refused(top)) return;
     post(keyTarget(top), (pressed & Alt) ? msg::SysKeyDown : msg::KeyDown, key, modifierBits(pressed));
 }
 
 void keyUp(Window& top, std::uint32_t key) {
-    post(keyTarget(top), (pressed & Alt) ? msg::SysKeyUp : msg::KeyUp, key, modifierBits(pressed));
+    if (!refused(top)) post(keyTarget(top), (pressed & Alt) ? msg::SysKeyUp : msg::KeyUp, key, modifierBits(pressed));
     pressed &= ~modifierOfKey(key);
 }
 
@@ -75,6 +80,7 @@ void pressKey(Window& top, std::uint32_t key, Modifiers modifiers) {
 }
 
 void typeText(Window& top, std::string_view text) {
+    if (refused(top)) return;
     Window& to = keyTarget(top);
     for (char c : text) post(to, msg::Char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0);
 }
@@ -89,6 +95,7 @@ Point pointOf(std::intptr_t lParam) {
 }
 
 void mouseDown(Window& top, Point point) {
+    if (refused(top)) return;
     Window& to = hitWindow(top, point);
     const Point o = originIn(top, to);
     captured = to.handle();
@@ -96,6 +103,7 @@ void mouseDown(Window& top, Point point) {
 }
 
 void mouseUp(Window& top, Point point) {
+    if (refused(top)) return;
     Window* to = Window::fromHandle(captured);
     if (!to || to->topLevel() != &top) to = &hitWindow(top, point);
     captured = 0;
@@ -131,6 +139,8 @@ bool chooseItem(Window& list, std::string_view item) {
     return true;
 }
 
-void close(Window& top) { post(top, msg::Close, 0, 0); }
+void close(Window& top) {
+    if (!refused(top)) post(top, msg::Close, 0, 0);
+}
 
 }  // namespace plat::input

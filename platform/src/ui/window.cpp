@@ -23,7 +23,9 @@ std::unordered_map<WindowHandle, Window*>& registry() {
 WindowHandle nextHandle = 0x100;
 Window* focused = nullptr;
 
-bool isTopLevelClass(WindowClass cls) { return cls == WindowClass::Dialog || cls == WindowClass::MessageBox; }
+bool isTopLevelClass(WindowClass cls) {
+    return cls == WindowClass::Dialog || cls == WindowClass::MessageBox || cls == WindowClass::Frame;
+}
 
 }  // namespace
 
@@ -38,6 +40,7 @@ std::string_view windowClassName(WindowClass cls) {
     case WindowClass::ListBox: return "listbox";
     case WindowClass::Icon: return "icon";
     case WindowClass::Picture: return "picture";
+    case WindowClass::Frame: return "frame";
     }
     return "window";
 }

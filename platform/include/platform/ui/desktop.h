@@ -88,7 +88,9 @@ void setDesktop(Desktop* desktop);
 // The default desktop (made on first use; default_desktop.cpp).
 Desktop& defaultDesktop();
 
-// Posts a key-down to the application's main window.
+// Posts a key-down to the application's main window: the desktop hears of
+// it, and the window registered as the main window (main_window.h), if any,
+// gets it in its queue.
 void postKeyToMainWindow(std::uint32_t key);
 
 }  // namespace plat

@@ -12,6 +12,10 @@
 // and the release each with the point in that control's client coordinates;
 // the release goes to the control that had the press.
 //
+// A top-level window that is disabled (the main window while a modal dialog
+// is up) takes none of it: its keys, characters, clicks and close box are
+// refused, and nothing is posted.
+//
 // Rules: user-interface thread only. Every key a source presses it also
 // releases, or the modifier stays held for every window after.
 #pragma once

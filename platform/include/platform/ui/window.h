@@ -35,7 +35,9 @@ namespace plat {
 class Canvas;
 struct ControlColors;
 
-enum class WindowClass { Dialog, MessageBox, Static, Button, Edit, ComboBox, ListBox, Icon, Picture };
+// Frame: an application's own top-level window (frame_window.h), with a
+// caption and a menu bar, that the dialogs stand over.
+enum class WindowClass { Dialog, MessageBox, Static, Button, Edit, ComboBox, ListBox, Icon, Picture, Frame };
 std::string_view windowClassName(WindowClass cls);   // "dialog", "static", ...
 
 // Styles, with the bit values Windows programmers know where they have one.

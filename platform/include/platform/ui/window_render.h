@@ -1,6 +1,6 @@
 // A window as a person would see it: the window with its visible children
 // painted on a canvas and, for a top-level window, its modal frame and
-// caption round them. Snapshots, golden images and a display all take this.
+// caption round them (and a frame window's menu bar, frame_window.h). Snapshots, golden images and a display all take this.
 //
 // Rule: user-interface thread only, like the windows it paints.
 #pragma once
@@ -20,7 +20,8 @@ Result<Canvas> renderWindow(const Window& window);
 // holds. Fails when a font it needs cannot be loaded.
 Result<Canvas> renderClientArea(const Window& window);
 
-// The frame around a top-level window's client area: borders and caption.
+// The frame around a top-level window's client area: borders, caption and a
+// frame window's menu bar.
 struct FrameInsets {
     int left = 0, top = 0, right = 0, bottom = 0;
 };
