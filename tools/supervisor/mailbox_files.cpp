@@ -17,21 +17,21 @@ namespace {
 
 constexpr const char* kRequestPrefix = "RSO-REQ.";
 
-std::string joinPath(const std::string& dir, const std::string& name) {
-    if (dir.empty() || dir.back() == '/') return dir + name;
-    return dir + "/" + name;
-}
-
 plat::Error errnoError(int err, const std::string& what) {
     return plat::Error::ofErrno(err, what + ": " + std::strerror(err));
 }
 
 }  // namespace
 
-std::string requestPath(const std::string& m, const std::string& s) { return joinPath(m, kRequestPrefix + s); }
-std::string messagePath(const std::string& m, const std::string& s) { return joinPath(m, "RSO-MSG." + s); }
-std::string answerPath(const std::string& m, const std::string& s) { return joinPath(m, "RSO-ANS." + s); }
-std::string picturePath(const std::string& m, const std::string& s) { return joinPath(m, s + ".bmp"); }
+std::string inDirectory(const std::string& dir, const std::string& name) {
+    if (dir.empty() || dir.back() == '/') return dir + name;
+    return dir + "/" + name;
+}
+
+std::string requestPath(const std::string& m, const std::string& s) { return inDirectory(m, kRequestPrefix + s); }
+std::string messagePath(const std::string& m, const std::string& s) { return inDirectory(m, "RSO-MSG." + s); }
+std::string answerPath(const std::string& m, const std::string& s) { return inDirectory(m, "RSO-ANS." + s); }
+std::string picturePath(const std::string& m, const std::string& s) { return inDirectory(m, s + ".bmp"); }
 
 plat::Result<std::vector<std::string>> waitingStations(const std::string& mailbox) {
     struct Waiting {
@@ -106,7 +106,7 @@ plat::Result<void> placeAnswer(const std::string& mailbox, const std::string& st
                                const std::array<std::uint8_t, 98>& record) {
     // A dot name the teller never looks for, in the mailbox itself so the
     // rename stays on one file system.
-    const std::string aside = joinPath(mailbox, ".RSO-ANS." + station + ".part");
+    const std::string aside = inDirectory(mailbox, ".RSO-ANS." + station + ".part");
     const std::string target = answerPath(mailbox, station);
     const int fd = ::open(aside.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return errnoError(errno, "cannot write the answer " + aside);

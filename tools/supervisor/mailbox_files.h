@@ -19,6 +19,9 @@
 
 namespace supervisor {
 
+// A file of a directory: "dir/name", one '/' between.
+std::string inDirectory(const std::string& dir, const std::string& name);
+
 std::string requestPath(const std::string& mailbox, const std::string& station);   // M/RSO-REQ.S
 std::string messagePath(const std::string& mailbox, const std::string& station);   // M/RSO-MSG.S
 std::string answerPath(const std::string& mailbox, const std::string& station);    // M/RSO-ANS.S

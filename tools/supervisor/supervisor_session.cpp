@@ -15,10 +15,6 @@ namespace {
 
 bool missing(const plat::Error& e) { return e.is(plat::ErrorDomain::Errno, ENOENT); }
 
-std::string joinPath(const std::string& dir, const std::string& name) {
-    return dir.empty() || dir.back() == '/' ? dir + name : dir + "/" + name;
-}
-
 }  // namespace
 
 MailboxWatch::Deadline SupervisorSession::deadline() const {
@@ -96,7 +92,7 @@ void SupervisorSession::showMessage(const std::string& station, const char* head
 }
 
 void SupervisorSession::showPicture(const std::string& station) {
-    const std::string png = joinPath(settings_.pictures, station + ".png");
+    const std::string png = inDirectory(settings_.pictures, station + ".png");
     auto size = convertPicture(picturePath(settings_.mailbox, station), png);
     out_ << "station " << station << ": ";
     if (size) out_ << "picture " << png << " (" << size.value().width << "x" << size.value().height << ")\n";

@@ -207,6 +207,19 @@ TEST_F(SupervisorTool, ReportsBadFilesAndGoesOn) {
     EXPECT_EQ(fileText(at("RSO-ANS.3")), answerBytes('A', "0005", "Bo", ""));
 }
 
+TEST_F(SupervisorTool, AnswersEachStationWithTheLinesForIt) {
+    std::ofstream(dir / "answers") << "2: deny \"not you\"\ngrant 5 Bo\n";
+    tellerAsks("1", "0111", "first");
+    tellerAsks("2", "0222", "second");
+    const auto run = runShell(command("--script " + (dir / "answers").string()));
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(fileText(at("RSO-ANS.1")), answerBytes('A', "0005", "Bo", ""));
+    EXPECT_EQ(fileText(at("RSO-ANS.2")), answerBytes('D', "0000", "Supervisor", "not you"));
+    EXPECT_FALSE(fs::exists(at("RSO-REQ.1")));
+    EXPECT_FALSE(fs::exists(at("RSO-REQ.2")));
+    EXPECT_NE(run.out.find("no answers left"), std::string::npos) << run.out;
+}
+
 TEST_F(SupervisorTool, ChatsAndShowsTheTellersReply) {
     std::ofstream(dir / "answers") << "# ask first\nchat 'how much is it?'\ngrant 42 \"Ann Lee\" ok\n";
     tellerAsks("1", "0123", "need an override");
