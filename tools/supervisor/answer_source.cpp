@@ -48,7 +48,6 @@ AnswerSource::Next PromptedAnswers::next(const std::string& station) {
         }
         if (!parsed.value()) continue;
         const AnswerLine& a = *parsed.value();
-        for (const std::string& cut : a.cuts) out_ << cut << "\n";
         if (!a.station.empty() && a.station != station) {
             out_ << "this request is station " << station << "'s\n";
             continue;

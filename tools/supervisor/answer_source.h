@@ -5,7 +5,8 @@
 // A source hands out the next answer for a request of one station. A script
 // line for another station is kept for that station's request; an answer
 // handed out for a request that the teller withdrew before it was taken is
-// given back (putBack) and comes again for the next request.
+// given back (putBack) and comes again for the next request. A source does
+// not report the texts it cut; the session does when it uses the answer.
 #pragma once
 
 #include "answer_line.h"

@@ -98,10 +98,6 @@ int main(int argc, char** argv) {
             std::cerr << "supervisor: " << (o.script ? *o.script : std::string("--answer")) << " holds no answer\n";
             return 2;
         }
-        for (const supervisor::ScriptAnswer& a : listed)
-            for (const std::string& cut : a.line.cuts)
-                std::cout << (o.script ? *o.script + ": line " + std::to_string(a.lineNumber) + ": " : "") << cut
-                          << "\n";
         answers = std::make_unique<supervisor::ListedAnswers>(listed);
     } else {
         answers = std::make_unique<supervisor::PromptedAnswers>(std::cin, std::cout, o.defaults);

@@ -138,14 +138,20 @@ private:
 
 TEST_F(SupervisorTool, TakesTheRequestThenAnswersByteForByte) {
     struct Case {
-        const char* answer;
+        std::string answer;
         std::string record;
+        std::string says;
     };
+    const std::string longName(26, 'n'), longNote(67, 'x');
     for (const Case& c : {
-             Case{"grant 42 'Ann Lee' ok", answerBytes('A', "0042", "Ann Lee", "ok")},
-             Case{"deny \"not today\"", answerBytes('D', "0000", "Supervisor", "not today")},
-             Case{"void", answerBytes('V', "0000", "Supervisor", "")},
-             Case{"wait one moment", answerBytes('W', "0000", "Supervisor", "one moment")},
+             Case{"grant 42 'Ann Lee' ok", answerBytes('A', "0042", "Ann Lee", "ok"), ""},
+             Case{"deny \"not today\"", answerBytes('D', "0000", "Supervisor", "not today"), ""},
+             Case{"void", answerBytes('V', "0000", "Supervisor", ""), ""},
+             Case{"wait one moment", answerBytes('W', "0000", "Supervisor", "one moment"), ""},
+             Case{"grant 7 " + longName, answerBytes('A', "0007", longName.substr(0, 25), ""),
+                  "station 1: name cut to 25 characters\n"},
+             Case{"wait " + longNote, answerBytes('W', "0000", "Supervisor", longNote.substr(0, 66)),
+                  "station 1: note cut to 66 characters\n"},
          }) {
         SCOPED_TRACE(c.answer);
         tellerAsks("1", "0123", "override for 5000 please");
@@ -164,6 +170,11 @@ TEST_F(SupervisorTool, TakesTheRequestThenAnswersByteForByte) {
                   std::string::npos)
             << run.out;
         EXPECT_NE(run.out.find("station 1: message: \"override for 5000 please\""), std::string::npos) << run.out;
+        if (!c.says.empty()) {
+            EXPECT_NE(run.out.find(c.says), std::string::npos) << run.out;
+        } else {
+            EXPECT_EQ(run.out.find(" cut to "), std::string::npos) << run.out;
+        }
         fs::remove(at("RSO-ANS.1"));
     }
 }
