@@ -18,7 +18,11 @@ DEMO_WAIT_TICK_MS=50
 demo_workstation() {
   local sim=$1
   rm -rf "$DEMO_ROOT"
-  mkdir -p "$DEMO_ROOT/windows" "$DEMO_ROOT/product"
+  mkdir -p "$DEMO_ROOT/windows" "$DEMO_ROOT/product" "$DEMO_ROOT/supervisor"
+  # The branch's file server, where a teller asks a supervisor at another
+  # station: a short path, since a mailbox file's name holds 29 characters
+  # at most ("RSO-REQ.demo" takes 12 of them).
+  DEMO_MAILBOX=$(mktemp -d /tmp/rso.XXXXXX)/
   cp build/data/host.mdb "$DEMO_ROOT/product/host.mdb"
   {
     echo "[Settings]"
@@ -27,6 +31,7 @@ demo_workstation() {
     echo "Station=demo"
     echo "HostID=$DEMO_USER"
     echo "Pwd=$DEMO_PASSWORD"
+    echo "Mailbox Path=$DEMO_MAILBOX"
   } > "$DEMO_ROOT/windows/corvid.ini"
   # Full traces of both modules, into one file in the product directory.
   printf '[Settings]\nHost Logging=2\nVerbosity=4\n' > "$DEMO_ROOT/product/viriza.ini"
@@ -60,13 +65,69 @@ demo_start_host() {
   echo "hostsim listens on 127.0.0.1:$port (user \"$DEMO_USER\", the password in $login)"
 }
 
+# The supervisor at another station: tools/supervisor watches the mailbox
+# and answers the teller's request from data/demo/supervisor.script. Sets
+# DEMO_SUPERVISOR_PID.
+demo_start_supervisor() {
+  build/bin/supervisor "$DEMO_MAILBOX" --script data/demo/supervisor.script --once --timeout 300000 \
+    --pictures "$DEMO_ROOT/supervisor" > "$DEMO_ROOT/supervisor.out" 2>&1 &
+  DEMO_SUPERVISOR_PID=$!
+  echo "the supervisor's station watches the mailbox $DEMO_MAILBOX"
+}
+
+# What the supervisor saw and answered, and the picture of the teller's
+# screen that came with the request.
+demo_supervisor_side() {
+  echo
+  echo "== what the supervisor at the other station saw, and answered =="
+  sed 's/^/    | /' "$DEMO_ROOT/supervisor.out"
+  if [ -f "$DEMO_ROOT/supervisor/demo.png" ]; then
+    echo "    the teller's screen as it came: $DEMO_ROOT/supervisor/demo.png"
+  fi
+}
+
+# A second session on the same line: a teller alone at the branch asks a
+# supervisor at another station (the remote override), whose stand-in
+# answers from its script. What each side saw is printed.
+demo_remote_override() {
+  local results="$DEMO_ROOT/remote-results.jsonl" status=0 supervisor_status=0
+  echo
+  echo "== a teller alone at the branch: a supervisor at another station approves =="
+  demo_start_supervisor
+  (
+    set -o pipefail
+    (
+      cd "$DEMO_ROOT/product"
+      export CORVID_WINDOWS_DIR="$PWD/../windows"
+      export CORVID_SECRET_KEY="$PWD/../secret.key"
+      ../../bin/tellerctl --timeout 120 --transcript ../remote-transcript.jsonl --snapshot ../remote-snapshots \
+        --ui ../../../data/demo/remote-override.ui --script ../../../data/demo/remote-override.tellerctl \
+        2> ../remote-tellerctl.err
+    ) | tee "$results"
+  ) || status=$?
+  # --once: the supervisor ends by itself once the request is settled.
+  if [ "$status" != 0 ]; then kill "$DEMO_SUPERVISOR_PID" 2>/dev/null; fi
+  wait "$DEMO_SUPERVISOR_PID" || supervisor_status=$?
+  demo_dialogs "$DEMO_ROOT/remote-transcript.jsonl"
+  echo "- the supervisor's note, as the teller read it:"
+  grep -o '"class":"messagebox","caption":"[^"]*","text":"[^"]*received your request[^"]*"' "$DEMO_ROOT/remote-transcript.jsonl" \
+    | sed -e 's/.*"text":"\(.*\)"/\1/' -e 's/\\n/ \/ /g' -e 's/^/    /'
+  demo_supervisor_side
+  echo "  the second session's transcript, pictures and answers: $DEMO_ROOT/remote-transcript.jsonl, $DEMO_ROOT/remote-snapshots/, $results"
+  if [ "$status" != 0 ] || [ "$supervisor_status" != 0 ] \
+     || ! grep -q '"member":"GetOverrideID","dispid":17,"result":"0009"' "$results"; then
+    echo "demo: the supervisor at the other station did not approve the large withdrawal (tellerctl status $status, supervisor status $supervisor_status; see $DEMO_ROOT/remote-tellerctl.err)" >&2
+    return 1
+  fi
+}
+
 # What the teller saw of each host dialog (its caption and the page of text,
 # row by row) and what the teller did there, from the transcript.
 demo_dialogs() {
   local transcript=$1
   echo
   echo "== what the teller saw, and decided =="
-  grep -E '"event":"open".*"caption":"(Host Message|Host Rejection Message|Override Required|[A-Za-z ]* Inquiry|Starting History Date|Place [A-Za-z ]*Hold)"|"event":"action".*"action":"press"' \
+  grep -E '"event":"open".*"caption":"(Host Message|Host Rejection Message|Override Required|Remote Supervisor Chat|[A-Za-z ]* Inquiry|Starting History Date|Place [A-Za-z ]*Hold)"|"event":"action".*"action":"(press|type)"' \
     "$transcript" | while IFS= read -r line; do
     case "$line" in
       *'"event":"open"'*)
@@ -80,7 +141,10 @@ demo_dialogs() {
         fi
         ;;
       *)
-        printf '%s\n' "$line" | sed -n 's/.*"target":"\([^"]*\)".*/    -> the teller pressed \1/p'
+        case "$line" in
+          *'"action":"type"'*) printf '%s\n' "$line" | sed -n 's/.*"target":"\([^"]*\)".*/    -> the teller typed "\1"/p' ;;
+          *) printf '%s\n' "$line" | sed -n 's/.*"target":"\([^"]*\)".*/    -> the teller pressed \1/p' ;;
+        esac
         ;;
     esac
   done
@@ -119,7 +183,7 @@ demo_session() {
     sim=1 label="in simulation: no host, the canned replies" script=teller-road-sim.tellerctl
   fi
   demo_workstation "$sim"
-  DEMO_HOSTSIM_PID=
+  DEMO_HOSTSIM_PID= DEMO_SUPERVISOR_PID=
   if [ "$sim" = 0 ]; then demo_start_host || return 1; fi
   echo "== a teller's day $label =="
   local status=0 results="$DEMO_ROOT/results.jsonl"
@@ -137,7 +201,10 @@ demo_session() {
         --script "../../../data/demo/$script" 2> ../tellerctl.err
     ) | tee "$results"
   ) || status=$?
+  local remote_status=0
+  if [ "$sim" = 0 ] && [ "$status" = 0 ]; then demo_remote_override > "$DEMO_ROOT/remote.out" 2>&1 || remote_status=$?; fi
   if [ -n "$DEMO_HOSTSIM_PID" ]; then kill "$DEMO_HOSTSIM_PID" 2>/dev/null; wait "$DEMO_HOSTSIM_PID" 2>/dev/null || true; fi
+  rm -rf "$DEMO_MAILBOX"
   if [ -f "$DEMO_ROOT/product/passbook.txt" ]; then
     echo
     echo "== the passbook page =="
@@ -145,6 +212,9 @@ demo_session() {
   fi
   demo_dialogs "$DEMO_ROOT/transcript.jsonl"
   demo_account "$results"
+  # The second session ran while the host was up; its account comes last.
+  if [ -f "$DEMO_ROOT/remote.out" ]; then cat "$DEMO_ROOT/remote.out"; fi
+  if [ "$remote_status" != 0 ]; then return 1; fi
   if [ "$status" != 0 ]; then
     echo "demo: tellerctl failed (exit status $status)" >&2
     return 1
@@ -155,4 +225,5 @@ demo_session() {
     echo "demo: the session did not sign on and print the passbook" >&2
     return 1
   fi
+
 }

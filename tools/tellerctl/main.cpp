@@ -265,6 +265,7 @@ int main(int argc, char** argv) {
         // the last call (a socket's data for a direct read, say).
         plat::messageLoop().dispatchPending();
         watch.running(text, where);
+        mainWindow.entering(call.value().member, call.value().args);
         tellerctl::CallReport report = tellerctl::RunCall(*object, call.value());
         watch.running("", "");
         std::printf("%s\n", report.json.c_str());

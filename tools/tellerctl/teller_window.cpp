@@ -12,9 +12,12 @@ namespace {
 
 constexpr int kMargin = 6;
 constexpr int kStatusHeight = 16;
-constexpr int kPaneTop = kMargin + kStatusHeight + 6;
+constexpr int kEntryTop = kMargin + kStatusHeight + 6;
+constexpr int kEntryHeight = 34;   // two rows of fields
+constexpr int kPaneTop = kEntryTop + kEntryHeight + 6;
 constexpr int kStatusId = 100;
 constexpr int kPrintedId = 101;
+constexpr int kEntryId = 102;
 
 std::string statusLine(bool online) {
     return std::string("Teller station    Host: ") + (online ? "on-line" : "off-line");
@@ -26,6 +29,8 @@ TellerWindow::TellerWindow()
     : plat::FrameWindow("Corvid", kClientSize, &MainMenu()),
       status_(this, kStatusId, statusLine(false), {kMargin, kMargin, kClientSize.cx - kMargin, kMargin + kStatusHeight},
               plat::WindowClass::Static, plat::style::StaticNoPrefix),
+      entry_(this, kEntryId, "", {kMargin, kEntryTop, kClientSize.cx - kMargin, kEntryTop + kEntryHeight},
+             plat::WindowClass::Static, plat::style::StaticNoPrefix),
       printed_(this, kPrintedId, "", {kMargin, kPaneTop, kClientSize.cx - kMargin, kClientSize.cy - kMargin},
                plat::WindowClass::Static, plat::style::StaticNoPrefix) {
     open();
@@ -68,6 +73,24 @@ void TellerWindow::printed(std::string_view text) {
 }
 
 void TellerWindow::onLineChanged(bool online) { status_.setText(statusLine(online)); }
+
+void TellerWindow::entering(std::string_view member, const std::vector<std::string>& args) {
+    if (member == "InitHost") {
+        fields_.clear();
+    } else if (member.size() > 3 && member.substr(0, 3) == "Set" && args.size() == 1) {
+        const std::string name(member.substr(3));
+        auto at = std::find_if(fields_.begin(), fields_.end(), [&](const auto& f) { return f.first == name; });
+        if (at == fields_.end()) fields_.emplace_back(name, args[0]);
+        else at->second = args[0];
+    } else {
+        return;
+    }
+    std::string text;
+    for (const auto& [name, value] : fields_) text += (text.empty() ? "" : "    ") + name + " " + value;
+    entry_.setText(text);
+}
+
+const std::string& TellerWindow::entryText() const { return entry_.text(); }
 
 const std::string& TellerWindow::statusText() const { return status_.text(); }
 const std::string& TellerWindow::printedText() const { return printed_.text(); }

@@ -1,8 +1,10 @@
 // The teller application's main window as tellerctl stands in for it: the
 // caption "Corvid", the teller application's menu bar (MainMenu(), with
 // what BuildHostMenus puts in it) and a client area of 800 x 600 showing a
-// status line (the host's on-line state, as the server last told it) and a
-// pane with the last lines the server printed.
+// status line (the host's on-line state, as the server last told it), the
+// transaction being entered (the fields the script has set since the last
+// InitHost, as a teller application's form would show them) and a pane
+// with the last lines the server printed.
 //
 // It is what the server's dialogs stand over and what a picture of the
 // teller's screen holds. Rule: make it after the desktop is installed and
@@ -17,6 +19,8 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace tellerctl {
 
@@ -30,15 +34,22 @@ public:
     void printed(std::string_view text) override;
     void onLineChanged(bool online) override;
 
+    // A call the teller application is about to make: InitHost clears the
+    // form, a Set member with one value fills its field.
+    void entering(std::string_view member, const std::vector<std::string>& args);
+
     const std::string& statusText() const;
+    const std::string& entryText() const;
     const std::string& printedText() const;
 
 private:
     void showPrinted();
 
     plat::StaticControl status_;
+    plat::StaticControl entry_;
     plat::StaticControl printed_;
     std::deque<std::string> lines_;
+    std::vector<std::pair<std::string, std::string>> fields_;   // in the order first set
 };
 
 }  // namespace tellerctl

@@ -89,9 +89,35 @@ TEST_F(TellerWindowTest, LinesTooLongForThePaneWrapAndTheNewestStillShows) {
     EXPECT_LE(static_cast<int>(rows.size()) * plat::lineHeight(pane->font()), pane->rect().height()) << rows.size();
 }
 
-TEST_F(TellerWindowTest, ItsPictureShowsTheCaptionTheMenuBarTheStatusAndThePrintedLines) {
+TEST_F(TellerWindowTest, TheFormShowsTheFieldsSetSinceTheLastInitHost) {
+    TellerWindow window;
+    const struct {
+        const char* member;
+        std::vector<std::string> args;
+        const char* shown;
+    } steps[] = {
+        {"SetAccount", {"2001"}, "Account 2001"},
+        {"SetTranAmt", {"250.00"}, "Account 2001    TranAmt 250.00"},
+        {"SetAccount", {"6790"}, "Account 6790    TranAmt 250.00"},   // a field set again keeps its place
+        {"Post", {"0"}, "Account 6790    TranAmt 250.00"},
+        {"SetBookType", {"true", "extra"}, "Account 6790    TranAmt 250.00"},   // not one value: not a field
+        {"GetBalance", {}, "Account 6790    TranAmt 250.00"},
+        {"InitHost", {}, ""},
+        {"SetCommandID", {"1026"}, "CommandID 1026"},
+    };
+    for (const auto& step : steps) {
+        window.entering(step.member, step.args);
+        EXPECT_EQ(window.entryText(), step.shown) << step.member;
+    }
+}
+
+TEST_F(TellerWindowTest, ItsPictureShowsTheCaptionTheMenuBarTheStatusTheFormAndThePrintedLines) {
     TellerWindow window;
     onLine(true);
+    window.entering("SetTellerID", {"0007"});
+    window.entering("SetCommandID", {"1026"});
+    window.entering("SetAccount", {"4235"});
+    window.entering("SetTranAmt", {"50.00"});
     print("HOST ERROR LOG  2026-12-25 09:05");
     print("0001  Teller 0007  Deposit 1,234.56  accepted");
     print("0002  Teller 0007  Withdrawal 50.00  override 0012");
