@@ -89,11 +89,18 @@ TEST_F(OVEditFormatTest, LeavingTheFieldShowsItInTheLocalesFormat) {
     }
 }
 
-TEST_F(OVEditFormatTest, AYearFirstDateGetsItsLostFirstYearDigitInFront) {
+TEST_F(OVEditFormatTest, AYearFirstDateGetsItsLostFirstYearDigitInFrontAndItsMissingFieldsFromToday) {
     for (const auto& [typed, shown] : std::vector<std::pair<std::string, std::string>>{
              {"026-12-31", "2026-12-31"},   // a three-digit year
              {"1999-12-31", "1999-12-31"},
              {"", "2026-07-25"},
+             // Fields left out come from today, counted as fields: a year of
+             // four digits typed alone is a year, not a lost date.
+             {"2025", "2025-07-25"},
+             {"2025-", "2025-07-25"},
+             {"2025-12", "2025-12-25"},
+             {"2025-12-", "2025-12-25"},
+             {"2025-02-09", "2025-02-09"},
          }) {
         SCOPED_TRACE(typed);
         OVEditEngine e(yearFirstLocale());

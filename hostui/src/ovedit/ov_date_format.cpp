@@ -1,5 +1,7 @@
 #include "ovedit/ov_date_format.h"
 
+#include <algorithm>
+
 #include "platform/base/clock.h"
 #include "platform/base/date.h"
 #include "platform/config/regional.h"
@@ -64,18 +66,25 @@ void COVDateFormat::format() {
     const plat::LocalDateTime today = plat::clock().now();
     const char sep = locale_.dateSeparator;
     std::string t = text_;
-    if (!t.empty() && t.size() <= 6) {
+    const DateOrder dateOrder = dateOrderOf(pattern_);
+    if (dateOrder == DateOrder::YearFirst && !t.empty() && t.size() <= 8) {
+        // Year first, the fields missing are counted, not the characters:
+        // a teller types the year with four digits, and "2026" or "2026-12"
+        // left so are a year and a year and month, not a date to throw away.
+        if (t.back() == sep) t.pop_back();
+        const auto fields = std::count(t.begin(), t.end(), sep) + 1;
+        if (fields == 1) t += sep + twoDigitText(today.month) + sep + twoDigitText(today.day);
+        else if (fields == 2) t += sep + twoDigitText(today.day);
+    } else if (!t.empty() && t.size() <= 6) {
         const std::size_t typed = t.size();
         if (typed < 6 && t.back() != sep) t += sep;
-        const DateOrder dateOrder = dateOrderOf(pattern_);
-        const char order = dateOrder == DateOrder::DayFirst ? 'D' : dateOrder == DateOrder::YearFirst ? 'Y' : 'M';
+        const char order = dateOrder == DateOrder::DayFirst ? 'D' : 'M';
         const std::string year = std::to_string(today.year);
         if (typed <= 3) {
             if (order == 'D') t += twoDigitText(today.month) + sep + year;
-            else if (order == 'Y') t += twoDigitText(today.month) + sep + twoDigitText(today.day);
             else t += twoDigitText(today.day) + sep + year;
         } else {
-            t += order == 'Y' ? twoDigitText(today.day) : year;
+            t += year;
         }
     }
     // A three-digit year is taken to have lost its first digit.
