@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 namespace plat {
@@ -46,9 +47,21 @@ void Canvas::setPixel(int x, int y, Color c) {
 }
 
 void Canvas::fillRect(const Rect& r, Color c) {
-    const Rect on = intersect({r.left + originX_, r.top + originY_, r.right + originX_, r.bottom + originY_}, clip_);
-    for (int y = on.top; y < on.bottom; ++y)
-        for (int x = on.left; x < on.right; ++x) setPixel(x - originX_, y - originY_, c);
+    const Rect on = intersect(intersect({r.left + originX_, r.top + originY_, r.right + originX_, r.bottom + originY_}, clip_),
+                              {0, 0, width_, height_});
+    if (on.right <= on.left || on.bottom <= on.top) return;
+    // Row by row: a window's background is most of what a picture paints.
+    const std::size_t span = static_cast<std::size_t>(on.right - on.left) * 3;
+    auto rowAt = [&](int y) {
+        return rgb_.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(on.left)) * 3;
+    };
+    std::uint8_t* first = rowAt(on.top);
+    for (std::size_t i = 0; i < span; i += 3) {
+        first[i] = c.r;
+        first[i + 1] = c.g;
+        first[i + 2] = c.b;
+    }
+    for (int y = on.top + 1; y < on.bottom; ++y) std::memcpy(rowAt(y), first, span);
 }
 
 void Canvas::frameRect(const Rect& r, Color c) { edge(r, c, c); }
