@@ -15,6 +15,8 @@
 #include "platform/automation/dispatch.h"
 #include "platform/automation/variant.h"
 
+#include "in_turn_bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -70,24 +72,7 @@ inline bool BareExchange(CommDriver& comm, const CHostRequest& request, CHostRep
 template <class Measured, class Yardstick>
 void TimeAgainstYardstick(benchmark::State& state, int block, const std::string& measuredName, Measured measured,
                           Yardstick yardstick) {
-    using Clock = std::chrono::steady_clock;
-    double measuredSeconds = 0, yardstickSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < block; ++i)
-            if (const char* wrong = measured()) return state.SkipWithError(wrong);
-        const auto t1 = Clock::now();
-        for (int i = 0; i < block; ++i)
-            if (const char* wrong = yardstick()) return state.SkipWithError(wrong);
-        const auto t2 = Clock::now();
-        measuredSeconds += std::chrono::duration<double>(t1 - t0).count();
-        yardstickSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    const double runs = static_cast<double>(state.iterations()) * block;
-    state.counters[measuredName + "_us"] = measuredSeconds / runs * 1e6;
-    state.counters["bare_exchange_us"] = yardstickSeconds / runs * 1e6;
-    state.counters["ratio"] = measuredSeconds / yardstickSeconds;
+    plat::bench::TimeInTurn(state, block, 1, measuredName, "bare_exchange", measured, yardstick);
 }
 
 }  // namespace marten::bench

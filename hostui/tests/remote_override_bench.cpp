@@ -17,6 +17,8 @@
 #include "platform/ui/window.h"
 #include "platform/ui/window_render.h"
 
+#include "in_turn_bench.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -33,7 +35,6 @@
 namespace {
 
 using namespace marten::remote;
-using Clock = std::chrono::steady_clock;
 namespace fs = std::filesystem;
 
 constexpr std::uintmax_t kBmpBytes = 54 + 600u * 800u * 3u;
@@ -50,31 +51,6 @@ struct Scratch {
     }
     std::string dir;
 };
-
-// Measured and yardstick blocks in turn; either answers nullptr or what
-// went wrong. The iteration's time is the measured block's; the counters
-// are per operation, a call standing for `opsPerCall` of them.
-template <class Measured, class Yardstick>
-void InTurn(benchmark::State& state, int block, double opsPerCall, const char* measuredName,
-            const char* yardstickName, Measured measured, Yardstick yardstick) {
-    double measuredSeconds = 0, yardstickSeconds = 0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        for (int i = 0; i < block; ++i)
-            if (const char* wrong = measured()) return state.SkipWithError(wrong);
-        const auto t1 = Clock::now();
-        for (int i = 0; i < block; ++i)
-            if (const char* wrong = yardstick()) return state.SkipWithError(wrong);
-        const auto t2 = Clock::now();
-        measuredSeconds += std::chrono::duration<double>(t1 - t0).count();
-        yardstickSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-    }
-    const double runs = static_cast<double>(state.iterations()) * block * opsPerCall;
-    state.counters[std::string(measuredName) + "_us"] = measuredSeconds / runs * 1e6;
-    state.counters[std::string(yardstickName) + "_us"] = yardstickSeconds / runs * 1e6;
-    state.counters["ratio"] = measuredSeconds / yardstickSeconds;
-}
 
 const char* CheckPicture(const std::string& path) {
     std::error_code ec;
@@ -104,7 +80,7 @@ void BM_PictureAgainstPixelCopy(benchmark::State& state) {
     if (!drawn) return state.SkipWithError("the window cannot be drawn");
     const plat::Canvas canvas = std::move(drawn.value());
     std::vector<std::uint8_t> bytes(kBmpBytes);
-    InTurn(
+    plat::bench::TimeInTurn(
         state, 5, 1, "picture", "pixel_copy",
         [&]() -> const char* {
             auto shown = plat::renderClientArea(main);
@@ -145,7 +121,7 @@ void BM_PollingCycleAgainstOneStat(benchmark::State& state) {
     FileMailbox mailbox(*names);
     // Each measured block is one request of kCycles looks: its writing (a
     // message, a request and a 1 x 1 picture) is spread over them.
-    InTurn(
+    plat::bench::TimeInTurn(
         state, 1, kCycles, "cycle", "stat",
         [&]() -> const char* {
             QuickTeller teller;

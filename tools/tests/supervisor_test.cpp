@@ -6,6 +6,8 @@
 #include "request_record.h"
 #include "supervisor_options.h"
 
+#include "mailbox_records.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -17,25 +19,8 @@ namespace {
 
 std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
 
-// The answer record as the teller reads it, laid out by hand.
-std::string answerBytes(char code, const std::string& number, const std::string& name, const std::string& note) {
-    std::string r(98, '\0');
-    r[0] = code;
-    r.replace(1, number.size(), number);
-    r.replace(5, name.size(), name);
-    r.replace(31, note.size(), note);
-    return r;
-}
-
-// The request record a teller writes for a teller ID.
-std::string requestBytes(const std::string& tellerId) {
-    std::string r(31, '\0');
-    r[0] = '4';
-    r.replace(1, 4, tellerId);
-    const std::string text = ("Teller Number " + tellerId).substr(0, 25);
-    r.replace(5, text.size(), text);
-    return r;
-}
+using tools_test::answerBytes;
+using tools_test::requestBytes;
 
 TEST(SupervisorAnswerLine, ReadsEachAnswerIntoItsFields) {
     struct Case {

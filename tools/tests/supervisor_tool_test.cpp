@@ -3,6 +3,8 @@
 // place), and the real program answering it.
 #include "shell_run.h"
 
+#include "mailbox_records.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
@@ -23,14 +25,8 @@ namespace fs = std::filesystem;
 using tools_test::fileText;
 using tools_test::runShell;
 
-std::string answerBytes(char code, const std::string& number, const std::string& name, const std::string& note) {
-    std::string r(98, '\0');
-    r[0] = code;
-    r.replace(1, number.size(), number);
-    r.replace(5, name.size(), name);
-    r.replace(31, note.size(), note);
-    return r;
-}
+using tools_test::answerBytes;
+using tools_test::requestBytes;
 
 // A 24-bit bottom-up BMP of one colour, as the teller's capture writes it.
 std::string bmpBytes(int width, int height) {
@@ -89,12 +85,7 @@ protected:
         padded.resize(66, ' ');
         tellerWrites("RSO-MSG." + station, padded);
         tellerWrites(station + ".bmp", bmpBytes(5, 3));
-        std::string r(31, '\0');
-        r[0] = '4';
-        r.replace(1, 4, tellerId);
-        const std::string text = "Teller Number " + tellerId;
-        r.replace(5, text.size(), text);
-        tellerWrites("RSO-REQ." + station, r);
+        tellerWrites("RSO-REQ." + station, requestBytes(tellerId));
     }
     std::string at(const std::string& name) const { return (fs::path(mailbox) / name).string(); }
     std::string command(const std::string& options) const {
