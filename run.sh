@@ -159,8 +159,9 @@ build() {
 }
 
 # What the demo runs: tellerctl and the module it drives (which brings regsvr,
-# to register it). The tests and benchmarks are left to ./run.sh test.
-DEMO_TARGETS=(tellerctl Marten Plover SiskinSvr hostsim sample_host_db)
+# to register it), hostsim, and the supervisor's station of the remote
+# override. The tests and benchmarks are left to ./run.sh test.
+DEMO_TARGETS=(tellerctl Marten Plover SiskinSvr hostsim supervisor sample_host_db)
 
 # run_tests PRESET: runs the preset's tests and records what CTest's summary
 # says for the verdict. ctest also writes what it prints to a log of its own

@@ -69,6 +69,10 @@ demo_start_host() {
 # and answers the teller's request from data/demo/supervisor.script. Sets
 # DEMO_SUPERVISOR_PID.
 demo_start_supervisor() {
+  if [ ! -x build/bin/supervisor ]; then
+    echo "demo: build/bin/supervisor is missing: the demo's build did not make it" >&2
+    return 1
+  fi
   build/bin/supervisor "$DEMO_MAILBOX" --script data/demo/supervisor.script --once --timeout 300000 \
     --pictures "$DEMO_ROOT/supervisor" > "$DEMO_ROOT/supervisor.out" 2>&1 &
   DEMO_SUPERVISOR_PID=$!
@@ -93,7 +97,7 @@ demo_remote_override() {
   local results="$DEMO_ROOT/remote-results.jsonl" status=0 supervisor_status=0
   echo
   echo "== a teller alone at the branch: a supervisor at another station approves =="
-  demo_start_supervisor
+  demo_start_supervisor || return 1
   (
     set -o pipefail
     (
