@@ -56,6 +56,10 @@ PACKAGES=(
   socat          # tests: runs the Telnet server on a loopback port
   openssl        # tests: the certificate netkit's telnetd insists on
   imagemagick    # tests: identify, a standard reader, checks the BMP pictures of a teller's screen
+  libx11-dev     # the X11 desktop: Xlib, so that people see and use the windows
+  xvfb           # tests: a virtual X server the X11 desktop's tests run on
+  xdotool        # tests: real X key and mouse events sent to the windows
+  x11-apps       # tests: xwd, a screenshot of a window as the X server shows it
   libpng-dev     # painting: writes the windows' pictures as PNG files
   libfreetype-dev # painting: FreeType, which rasterises the fonts text is drawn with
   fonts-liberation2 # painting: the Liberation fonts, metric-compatible with the dialogs' faces (/usr/share/fonts/truetype/liberation2)
