@@ -381,6 +381,7 @@ protected:
     ButtonControl cancel{&top, kIdCancel, "&Cancel", 0, {10, 40, 85, 62}};
     EditControl plain{&top, 1000, 0, {100, 10, 200, 31}};
     EditControl password{&top, 1001, style::EditPassword, {100, 40, 200, 61}};
+    EditControl amount{&top, 1002, style::EditMultiline | style::EditRight, {100, 70, 200, 91}};
 };
 
 bool heavyFrame(const Canvas& button) {
@@ -425,6 +426,39 @@ TEST_F(ControlFaces, AFocusedEditShowsItsSelectionOrItsCaret) {
     EXPECT_NE(caret.rgb(), selected.rgb());
     setFocus(nullptr);
     EXPECT_EQ(face(plain).rgb(), unfocused.rgb()) << "no selection or caret without the focus";
+}
+
+// The first and last columns of a canvas that hold the colour.
+std::pair<int, int> columnsOf(const Canvas& c, Color colour) {
+    int first = c.width(), last = -1;
+    for (int y = 0; y < c.height(); ++y)
+        for (int x = 0; x < c.width(); ++x)
+            if (c.pixel(x, y) == colour) first = std::min(first, x), last = std::max(last, x);
+    return {first, last};
+}
+
+TEST_F(ControlFaces, ARightAlignedFieldShowsItsTextCaretAndSelectionAtTheRight) {
+    // The same text in a plain field and in an amount's: the ink moves right,
+    // by the room left over, and the caret and the selection go with it.
+    plain.setText("12.50");
+    amount.setText("12.50");
+    const auto [plainFirst, plainLast] = columnsOf(face(plain), colors::WindowText);
+    const auto [amountFirst, amountLast] = columnsOf(face(amount), colors::WindowText);
+    const int room = amount.rect().width() - 6;
+    const int ink = textExtent(amount.font(), "12.50").cx;
+    EXPECT_LT(plainFirst, 6);
+    EXPECT_EQ(amountFirst - plainFirst, room - ink);
+    EXPECT_EQ(amountLast - plainLast, room - ink);
+    setFocus(&amount);
+    amount.setSelection(5, 5);
+    EXPECT_GE(columnsOf(face(amount), colors::WindowText).second, amount.rect().width() - 5) << "the caret at the right";
+    amount.setSelection(0, 5);
+    const auto [selFirst, selLast] = columnsOf(face(amount), colors::Selection);
+    // The highlight starts where the text does, at most a glyph's bearing before its ink.
+    EXPECT_LE(selFirst, amountFirst);
+    EXPECT_GE(selFirst, amountFirst - 2);
+    EXPECT_LE(selLast, amount.rect().width() - 3);
+    setFocus(nullptr);
 }
 
 TEST_F(ControlFaces, ALongTextScrollsSoThatTheCaretStaysInView) {

@@ -136,10 +136,17 @@ void EditControl::paint(Canvas& canvas) const {
     const Color ink = enabled() ? colors::WindowText : colors::GrayText;
     const std::string shown = shownText();
     const int room = std::max(r.width() - 6, 1);
-    if (styleBits() & style::EditMultiline) {
+    const bool multiline = styleBits() & style::EditMultiline;
+    const bool right = styleBits() & style::EditRight;
+    // A right-aligned field (an amount) is multi-line only so that it may
+    // align right, as the class library's edits are: its one line of text
+    // stands at the right, from the top, with its caret and selection.
+    const bool oneRightLine =
+        multiline && right && shown.find('\n') == std::string::npos && textExtent(face, shown).cx <= room;
+    if (multiline && !oneRightLine) {
         int y = 1;
         for (const std::string& line : wrapLines(shown, face, room)) {
-            canvas.drawText(1, y, line, face, ink);
+            canvas.drawText(right ? 1 + room - textExtent(face, line).cx : 1, y, line, face, ink);
             y += height;
         }
         return;
@@ -150,10 +157,11 @@ void EditControl::paint(Canvas& canvas) const {
     const std::size_t caretAt = std::min(caret(), shown.size());
     std::size_t first = 0;
     while (first < caretAt && textExtent(face, all.substr(first, caretAt - first)).cx > room) ++first;
-    const int y = (r.height() - 4 - height) / 2;
+    const int y = oneRightLine ? 1 : (r.height() - 4 - height) / 2;
     const std::string_view line = all.substr(first);
-    auto xOf = [&](std::size_t at) { return 1 + textExtent(face, all.substr(first, at - first)).cx; };
-    canvas.drawText(1, y, line, face, ink);
+    const int left = oneRightLine ? 1 + room - textExtent(face, line).cx : 1;
+    auto xOf = [&](std::size_t at) { return left + textExtent(face, all.substr(first, at - first)).cx; };
+    canvas.drawText(left, y, line, face, ink);
     if (!hasFocus(*this)) return;
     const std::size_t from = std::clamp(selectionStart(), first, shown.size());
     const std::size_t to = std::clamp(selectionEnd(), first, shown.size());
