@@ -3,6 +3,7 @@
 // the headless desktop, in simulation. What the form sends must be what
 // tellerctl sends for the same transaction, and its status line must show
 // what the host object answered.
+#include "hostsim_child.h"
 #include "json_reader.h"
 #include "shell_run.h"
 
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <sstream>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,7 +38,8 @@ public:
 
     tools_test::ShellRun run(const std::string& program, const std::string& args) const {
         return tools_test::runShell("cd " + (root_ / "product").string() + " && CORVID_WINDOWS_DIR=" +
-                                    (root_ / "windows").string() + " " + program + " --timeout 60 " + args +
+                                    (root_ / "windows").string() + " CORVID_SECRET_KEY=" +
+                                    (root_ / "secret.key").string() + " " + program + " --timeout 60 " + args +
                                     " 2>" + (root_ / "err.txt").string());
     }
     std::string file(const std::string& name) const { return tools_test::fileText((root_ / name).string()); }
@@ -90,6 +94,19 @@ std::string lastResult(const std::string& out, const std::string& member) {
         else found = std::to_string(static_cast<long long>(result->number));
     }
     return found;
+}
+
+// The result of the first call of `member` after the first call of `after`.
+std::string resultAfter(const std::string& out, const std::string& after, const std::string& member) {
+    bool seen = false;
+    for (const tellerctl::JsonNode& line : jsonLines(out)) {
+        if (line.textOf("member") == after) seen = true;
+        else if (seen && line.textOf("member") == member) {
+            const tellerctl::JsonNode* result = line.field("result");
+            return result && result->kind == tellerctl::JsonNode::Kind::String ? result->text : "(not an amount)";
+        }
+    }
+    return "(no call of " + member + " after " + after + ")";
 }
 
 std::vector<std::string> members(const std::string& out) {
@@ -251,6 +268,64 @@ TEST_F(TellerApp, RefusesWhatIsNotItsOwn) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(station.file("err.txt").find("CORVID_DESKTOP"), std::string::npos) << station.file("err.txt");
     EXPECT_EQ(station.file("windows/corvid.ini").find("Simulation"), std::string::npos);
+}
+
+TEST_F(TellerApp, PostsOverTelnetToHostsim) {
+    tools_test::HostsimChild host({"--rules", CORVID_SOURCE_DIR "/data/hostsim/rules.txt", "--request-log",
+                                   (dir_ / "requests.log").string()});
+    ASSERT_NE(host.port(), 0) << "hostsim did not say where it listens";
+    Workstation station(dir_ / "station", "Simulation=0\nHostID=teller\n");
+    std::ofstream(station.path("windows/PLOVER.INI"))
+        << "[Comm Transport]\nHost Name=127.0.0.1:" << host.port() << "\nWait Tick=50\n";
+    std::ofstream(station.path("day.ui")) << R"(on caption "Transaction"
+  focus 1202
+  type "0042"
+  press "Sign On"
+  focus 1201
+  type "1025"
+  focus 1203
+  type "2001"
+  focus 1204
+  type "250.00"
+  press "Post"
+  press "Sign Off"
+  close
+
+on caption "Host Message" repeat
+  press "Finished"
+
+on caption "Unix Login Data"
+  focus 1009
+  type "any-pass"
+  press "OK"
+)";
+    const tools_test::ShellRun r = station.run(CORVID_TELLER, "--ui ../day.ui --transcript ../shown.jsonl");
+    ASSERT_EQ(r.status, 0) << r.out << station.file("err.txt");
+    EXPECT_EQ(lastResult(r.out, "TellerSignOn"), "0") << r.out;
+    EXPECT_EQ(lastResult(r.out, "Post"), "0") << r.out;
+
+    // The host got the deposit to the account typed.
+    std::vector<std::string> codes;
+    bool depositToTheAccount = false;
+    std::istringstream log(tools_test::fileText((dir_ / "requests.log").string()));
+    for (std::string line; std::getline(log, line);) {
+        if (line.size() < 9) continue;
+        codes.push_back(line.substr(5, 4));
+        if (codes.back() == "1100" && line.find("000000002001") != std::string::npos) depositToTheAccount = true;
+    }
+    // The deposit, then the sign-off.
+    const auto deposit = std::find(codes.begin(), codes.end(), "1100");
+    ASSERT_NE(deposit, codes.end()) << ::testing::PrintToString(codes);
+    EXPECT_NE(std::find(deposit, codes.end(), "0002"), codes.end()) << ::testing::PrintToString(codes);
+    EXPECT_TRUE(depositToTheAccount) << tools_test::fileText((dir_ / "requests.log").string());
+
+    // The status line said on-line once the line was up, with the post's answer.
+    bool postShownOnLine = false;
+    for (const std::string& text : formTexts(station.file("shown.jsonl"), 1300))
+        if (text.find("Host: on-line    Post    Status 0    Balance " + resultAfter(r.out, "Post", "GetBalance")) !=
+            std::string::npos)
+            postShownOnLine = true;
+    EXPECT_TRUE(postShownOnLine) << ::testing::PrintToString(formTexts(station.file("shown.jsonl"), 1300));
 }
 
 }  // namespace
