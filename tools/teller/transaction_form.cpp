@@ -35,6 +35,7 @@ struct FieldSpec {
 constexpr FieldSpec kFields[] = {
     {field::Command, "&Command:", marten::ovedit::kind::Integer},
     {field::TellerId, "&Teller ID:", marten::ovedit::kind::Text},
+    {field::Journal, "&Journal #:", marten::ovedit::kind::Text},
     {field::Account, "&Account:", marten::ovedit::kind::UpperText},
     {field::Amount, "A&mount:", marten::ovedit::kind::Currency},
     {field::ChecksIn, "C&hecks in:", marten::ovedit::kind::Currency},
@@ -59,7 +60,7 @@ constexpr ButtonSpec kButtons[] = {
 constexpr int kButtonX = 180;
 constexpr int kButtonWidth = 70;
 constexpr int kFormWidth = kButtonX + kButtonWidth + 6;
-constexpr int kStatusTop = kTop + kRow * 9 + 4;
+constexpr int kStatusTop = kTop + kRow * 10 + 4;
 
 plat::DialogTemplate formTemplate() {
     plat::DialogTemplate t;
@@ -177,7 +178,7 @@ bool TransactionForm::setFields() {
         const char* member;
     };
     static constexpr Setter kSetters[] = {
-        {field::TellerId, "SetTellerID"},   {field::Command, "SetCommandID"},   {field::Account, "SetAccount"},
+        {field::TellerId, "SetTellerID"},   {field::Journal, "SetJnlSequence"}, {field::Command, "SetCommandID"},   {field::Account, "SetAccount"},
         {field::Amount, "SetTranAmt"},      {field::ChecksIn, "SetChecksInAmt"}, {field::CashOut, "SetCashOutAmt"},
         {field::EffectiveDate, "SetEffDate"}, {field::BookType, "SetBookType"}, {field::Reversal, "SetReversal"},
     };

@@ -34,6 +34,7 @@ inline constexpr int CashOut = 1206;
 inline constexpr int EffectiveDate = 1207;
 inline constexpr int BookType = 1208;
 inline constexpr int Reversal = 1209;
+inline constexpr int Journal = 1210;
 inline constexpr int Status = 1300;
 }  // namespace field
 

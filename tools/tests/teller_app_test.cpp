@@ -280,6 +280,8 @@ TEST_F(TellerApp, PostsOverTelnetToHostsim) {
     std::ofstream(station.path("day.ui")) << R"(on caption "Transaction"
   focus 1202
   type "0042"
+  focus 1210
+  type "0001"
   press "Sign On"
   focus 1201
   type "1025"
@@ -313,9 +315,10 @@ on caption "Unix Login Data"
         codes.push_back(line.substr(5, 4));
         if (codes.back() == "1100" && line.find("000000002001") != std::string::npos) depositToTheAccount = true;
     }
-    // The deposit, then the sign-off.
+    // The sign-on (sent only with a journal number), the deposit, then the sign-off.
     const auto deposit = std::find(codes.begin(), codes.end(), "1100");
     ASSERT_NE(deposit, codes.end()) << ::testing::PrintToString(codes);
+    EXPECT_NE(std::find(codes.begin(), deposit, "0001"), deposit) << ::testing::PrintToString(codes);
     EXPECT_NE(std::find(deposit, codes.end(), "0002"), codes.end()) << ::testing::PrintToString(codes);
     EXPECT_TRUE(depositToTheAccount) << tools_test::fileText((dir_ / "requests.log").string());
 
