@@ -12,6 +12,10 @@
 #                    install what is missing, build what the demo runs, run a
 #                    teller session over Telnet to hostsim (--sim: without a host;
 #                    --setup: Setup copying the sample media instead)
+#   ./run.sh teller [--sim]
+#                    build the teller application and open it on the display
+#                    (DISPLAY) on a scratch workstation in build/teller (--sim:
+#                    without a host); without a display, say how to get one
 #   ./run.sh fuzz [SECONDS]
 #                    build the fuzz targets with clang and run each for
 #                    SECONDS (default 60); fails on a finding
@@ -221,6 +225,8 @@ demo() {
 . scripts/demo.sh
 # shellcheck source=scripts/setup_demo.sh
 . scripts/setup_demo.sh
+# shellcheck source=scripts/teller.sh
+. scripts/teller.sh
 # shellcheck source=scripts/verdict.sh
 . scripts/verdict.sh
 
@@ -240,6 +246,13 @@ case "$command" in
     case "${2---sim}" in
       --sim|--setup) ;;
       *) usage_error "$(printf 'unknown demo option %q' "$2")" ;;
+    esac
+    ;;
+  teller)
+    [ $# -le 2 ] || usage_error "$(printf 'teller takes one option at most: %q' "$3")"
+    case "${2---sim}" in
+      --sim) ;;
+      *) usage_error "$(printf 'unknown teller option %q' "$2")" ;;
     esac
     ;;
   fuzz)
@@ -275,6 +288,12 @@ case "$command" in
       build default "${DEMO_TARGETS[@]}"
       demo "${@:2}"
     fi
+    ;;
+  teller)
+    teller_needs_display
+    install_missing
+    build default "${TELLER_TARGETS[@]}"
+    teller_app "${@:2}"
     ;;
   bench)
     install_missing

@@ -24,6 +24,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 usage_lines=(
   './run.sh test'
   './run.sh demo [--sim | --setup]'
+  './run.sh teller [--sim]'
   './run.sh fuzz [SECONDS]'
   './run.sh bench'
   './run.sh build'
@@ -44,6 +45,8 @@ cases=(
   "2|err|unknown demo option --bogus|demo --bogus"
   "2|err|unknown demo option --help|demo --help"
   "2|err|demo takes one option at most: extra|demo --sim extra"
+  "2|err|unknown teller option --bogus|teller --bogus"
+  "2|err|teller takes one option at most: extra|teller --sim extra"
   "2|err|test takes no options: --bogus|test --bogus"
   "2|err|build takes no options: x|build x"
   "2|err|bench takes no options: x|bench x"
@@ -71,6 +74,18 @@ for case in "${cases[@]}"; do
     fail "$label: standard error lacks '$want_err': $(head -n 1 "$scratch/err")"
   fi
   if [ -s "$scratch/calls" ]; then fail "$label: ran $(head -n 1 "$scratch/calls")"; fi
+done
+
+# Without a display, teller says how to get one, before anything is
+# installed or built.
+for args in teller "teller --sim"; do
+  rm -f "$scratch/calls"
+  read -r -a argv <<<"$args"
+  env -u DISPLAY PATH="$scratch/bin:$PATH" "$run_sh" "${argv[@]}" >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  [ "$status" = 2 ] || fail "run.sh $args without a display: exit status $status, want 2"
+  grep -qF 'xvfb-run ./run.sh teller --sim' "$scratch/err" || fail "run.sh $args without a display: no hint of xvfb-run"
+  if [ -s "$scratch/calls" ]; then fail "run.sh $args without a display: ran $(head -n 1 "$scratch/calls")"; fi
 done
 
 # An argument that would garble the terminal is shown quoted.

@@ -72,7 +72,19 @@ void TellerWindow::printed(std::string_view text) {
     showPrinted();
 }
 
-void TellerWindow::onLineChanged(bool online) { status_.setText(statusLine(online)); }
+void TellerWindow::onLineChanged(bool online) {
+    online_ = online;
+    showStatus();
+}
+
+void TellerWindow::showExchange(std::string text) {
+    exchange_ = std::move(text);
+    showStatus();
+}
+
+void TellerWindow::showStatus() {
+    status_.setText(exchange_.empty() ? statusLine(online_) : statusLine(online_) + "    " + exchange_);
+}
 
 void TellerWindow::entering(std::string_view member, const std::vector<std::string>& args) {
     if (member == "InitHost") {

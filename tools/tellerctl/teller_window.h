@@ -38,6 +38,11 @@ public:
     // form, a Set member with one value fills its field.
     void entering(std::string_view member, const std::vector<std::string>& args);
 
+    // What the last exchange came to (its code, the balance, the time it
+    // took), shown on the status line after the on-line state; "" shows
+    // the on-line state alone.
+    void showExchange(std::string text);
+
     const std::string& statusText() const;
     const std::string& entryText() const;
     const std::string& printedText() const;
@@ -45,6 +50,10 @@ public:
 private:
     void showPrinted();
 
+    void showStatus();
+
+    bool online_ = false;
+    std::string exchange_;
     plat::StaticControl status_;
     plat::StaticControl entry_;
     plat::StaticControl printed_;
