@@ -7,6 +7,8 @@
 
 #include "input_dialog.h"
 #include "platform/loop/message_loop.h"
+#include "platform/x11/desktop_choice.h"
+#include "temp_windows_dir.h"
 #include "platform/ui/window_render.h"
 
 #include <gtest/gtest.h>
@@ -239,6 +241,21 @@ TEST_F(X11DesktopTest, TheCloseBoxClosesTheDialogAsCancel) {
     });
     EXPECT_EQ(code, kIdCancel);
     EXPECT_TRUE(dialog.commands.empty());   // no button was pressed
+}
+
+// No server needed: a display that is not there is a clear failure, and a
+// tool's default stays headless whatever DISPLAY says.
+TEST(X11DesktopChoice, ADisplayThatCannotBeOpenedIsNamedAndToolsStayHeadless) {
+    testing::ScopedEnv display("DISPLAY", ":1999");
+    DesktopResources resources;
+    DesktopSettings settings;
+    settings.desktop = "x11";
+    auto failed = makeChosenDesktop(resources, settings, DefaultDesktop::Headless, false);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message, "cannot open X display :1999");
+    auto tool = makeChosenDesktop(resources, DesktopSettings{}, DefaultDesktop::Headless, false);
+    ASSERT_TRUE(tool) << tool.error().message;
+    EXPECT_NE(dynamic_cast<HeadlessDesktop*>(tool.value().get()), nullptr);
 }
 
 }  // namespace
