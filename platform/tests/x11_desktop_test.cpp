@@ -7,6 +7,8 @@
 
 #include "input_dialog.h"
 #include "platform/loop/message_loop.h"
+#include "platform/ui/frame_window.h"
+#include "platform/ui/main_window.h"
 #include "platform/x11/desktop_choice.h"
 #include "temp_windows_dir.h"
 #include "platform/ui/window_render.h"
@@ -241,6 +243,36 @@ TEST_F(X11DesktopTest, TheCloseBoxClosesTheDialogAsCancel) {
     });
     EXPECT_EQ(code, kIdCancel);
     EXPECT_TRUE(dialog.commands.empty());   // no button was pressed
+}
+
+// The main window under a modal dialog is an X window of its own, which X
+// hands keys and clicks like any other: the layer must refuse them.
+class LoggingFrame : public FrameWindow {
+public:
+    LoggingFrame() : FrameWindow("Teller", {300, 200}, nullptr) {}
+    void handleMessage(const Message& m) override {
+        if (m.id == msg::KeyDown || m.id == msg::Char || m.id == msg::LButtonDown || m.id == msg::Close)
+            heard.push_back(m.id);
+        FrameWindow::handleMessage(m);
+    }
+    std::vector<std::uint32_t> heard;
+};
+
+TEST_F(X11DesktopTest, TheMainWindowUnderAModalDialogRefusesInput) {
+    LoggingFrame frame;
+    frame.open();
+    setMainWindow(&frame);
+    InputDialog dialog;
+    const int code = run(dialog, [&](InputDialog& d) {
+        const std::string main = std::to_string(xWindow(frame));
+        // The events reach the server in this order, so the dialog's Escape
+        // comes after all that was sent to the main window.
+        xdotool({"windowfocus --sync " + main, "key a", "mousemove --window " + main + " 50 50 click 1",
+                 "windowfocus --sync " + std::to_string(xWindow(d)), "key Escape"});
+    });
+    setMainWindow(nullptr);
+    EXPECT_EQ(code, kIdCancel);
+    EXPECT_TRUE(frame.heard.empty()) << frame.heard.size() << " messages reached the main window";
 }
 
 // No server needed: a display that is not there is a clear failure, and a
