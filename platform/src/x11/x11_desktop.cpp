@@ -50,6 +50,7 @@ struct X11Desktop::Impl {
     int screen = 0;
     Visual* visual = nullptr;
     int depth = 0;
+    Colormap colormap = 0;   // the visual's, shared by every window
     Atom wmProtocols = 0, wmDeleteWindow = 0;
     std::unique_ptr<HeadlessDesktop> recorder;
     std::map<WindowHandle, Shown> shown;
@@ -59,6 +60,7 @@ struct X11Desktop::Impl {
         for (auto& [handle, s] : shown) forget(s);
         if (display) {
             messageLoop().unwatch(ConnectionNumber(display));
+            if (colormap) XFreeColormap(display, colormap);
             XCloseDisplay(display);
         }
     }
@@ -183,6 +185,7 @@ Result<std::unique_ptr<X11Desktop>> X11Desktop::open(const std::string& displayN
         return Error::plain("X display " + shownName + " has no 24-bit TrueColor visual");
     impl->visual = info.visual;
     impl->depth = info.depth;
+    impl->colormap = XCreateColormap(impl->display, RootWindow(impl->display, impl->screen), impl->visual, AllocNone);
     impl->wmProtocols = XInternAtom(impl->display, "WM_PROTOCOLS", False);
     impl->wmDeleteWindow = XInternAtom(impl->display, "WM_DELETE_WINDOW", False);
     impl->recorder = std::move(recorder);
@@ -211,7 +214,7 @@ void X11Desktop::windowOpened(Window& window) {
     XSetWindowAttributes attributes{};
     attributes.background_pixel = 0;
     attributes.border_pixel = 0;
-    attributes.colormap = XCreateColormap(d.display, RootWindow(d.display, d.screen), d.visual, AllocNone);
+    attributes.colormap = d.colormap;
     attributes.event_mask = ExposureMask | KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask;
     // The layer's rectangle is the client area; the X window holds the frame too.
     const FrameInsets insets = frameInsets(window);
