@@ -28,20 +28,56 @@ TEST(DesktopSettings, AreReadFromTheEnvironmentWithUnsetAndEmptyAsNone) {
         const char* ui;
         const char* transcript;
         const char* snapshots;
+        const char* desktop = nullptr;
     };
     for (const Case& c : {
              Case{nullptr, nullptr, nullptr},
-             Case{"", "", ""},
-             Case{"/s/answers.ui", nullptr, ""},
-             Case{nullptr, "shown.jsonl", "pictures/run 1"},
+             Case{"", "", "", ""},
+             Case{"/s/answers.ui", nullptr, "", "x11"},
+             Case{nullptr, "shown.jsonl", "pictures/run 1", "headless"},
          }) {
         ScopedEnv ui("CORVID_UI_SCRIPT", c.ui);
         ScopedEnv transcript("CORVID_TRANSCRIPT", c.transcript);
         ScopedEnv snapshots("CORVID_SNAPSHOT_DIR", c.snapshots);
+        ScopedEnv desktop("CORVID_DESKTOP", c.desktop);
         const DesktopSettings s = desktopSettingsFromEnvironment();
         EXPECT_EQ(s.uiScript, c.ui ? c.ui : "");
         EXPECT_EQ(s.transcript, c.transcript ? c.transcript : "");
         EXPECT_EQ(s.snapshotDir, c.snapshots ? c.snapshots : "");
+        EXPECT_EQ(s.desktop, c.desktop ? c.desktop : "");
+    }
+}
+
+// Tools and tests stay headless unless told; a program meant for people
+// goes on the screen when there is one; the setting wins over both.
+TEST(DesktopSettings, TheDesktopIsTheOneNamedElseTheProgramsDefault) {
+    constexpr auto Headless = DefaultDesktop::Headless, X11WhenDisplaySet = DefaultDesktop::X11WhenDisplaySet;
+    constexpr auto X11 = DesktopKind::X11;
+    const struct {
+        const char* setting;
+        DefaultDesktop byDefault;
+        const char* display;
+        DesktopKind chosen;
+    } cases[] = {
+        {"", Headless, ":0", DesktopKind::Headless},
+        {"", X11WhenDisplaySet, ":0", X11},
+        {"", X11WhenDisplaySet, "", DesktopKind::Headless},
+        {"x11", Headless, "", X11},   // named, it is tried even without DISPLAY
+        {"headless", X11WhenDisplaySet, ":0", DesktopKind::Headless},
+    };
+    for (const auto& c : cases) {
+        DesktopSettings s;
+        s.desktop = c.setting;
+        auto chosen = chooseDesktop(s, c.byDefault, c.display);
+        ASSERT_TRUE(chosen) << c.setting << ": " << chosen.error().message;
+        EXPECT_EQ(chosen.value(), c.chosen) << c.setting << " with DISPLAY " << c.display;
+    }
+    for (const char* wrong : {"X11", "gtk", " x11"}) {
+        DesktopSettings s;
+        s.desktop = wrong;
+        auto chosen = chooseDesktop(s, X11WhenDisplaySet, ":0");
+        ASSERT_FALSE(chosen) << wrong;
+        EXPECT_EQ(chosen.error().message, std::string("CORVID_DESKTOP is \"") + wrong + "\": it is x11 or headless");
     }
 }
 

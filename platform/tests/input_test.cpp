@@ -52,6 +52,22 @@ TEST_F(InputTest, EachKeyTypesItsCharacterOnceAsOnAUsKeyboard) {
     }
 }
 
+// A display hands over the keys a person typed ahead all at once: each
+// key's character must come before the next key, or a Backspace typed after
+// a letter deletes what stood before it.
+TEST_F(InputTest, KeysQueuedAtOnceTypeInTheOrderTheyWerePressed) {
+    InputDialog d;
+    d.atInit = [](InputDialog& dialog) {
+        input::focus(*dialog.control(kName));
+        for (std::uint32_t key : {std::uint32_t{'A'}, std::uint32_t{'B'}, vk::Back, std::uint32_t{'C'}}) {
+            input::keyDown(dialog, key);
+            input::keyUp(dialog, key);
+        }
+    };
+    EXPECT_EQ(run(d, "press \"OK\"\n"), kIdOk);
+    EXPECT_EQ(d.name, "ac");
+}
+
 TEST_F(InputTest, AControlSeesShiftHeldOnlyBetweenItsKeyDownAndKeyUp) {
     InputDialog d;
     EXPECT_EQ(run(d, "focus 10\nkey Left shift+Left Left\nkey Left\npress \"OK\"\n"), kIdOk);

@@ -72,6 +72,33 @@ TEST_F(MessageLoopTest, ADescriptorWakesTheLoop) {
     close(pipeFds[1]);
 }
 
+// A display's connection is an input descriptor: a key that comes on it
+// while a wait takes only some messages must still reach the queue, and end
+// that wait instead of letting it run to its deadline.
+TEST_F(MessageLoopTest, AnInputDescriptorIsHandledDuringWaitForInput) {
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    int seen = 0;
+    loop.watchInput(pipeFds[0], [&](int fd, short) {
+        char c;
+        if (read(fd, &c, 1) == 1) ++seen;
+        loop.post({kWindow, msg::KeyDown, 'Q', 0});
+    });
+    ASSERT_EQ(write(pipeFds[1], "x", 1), 1);
+    const std::uint32_t start = clock.tickCount();
+    loop.waitForInput(start + 60000);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(clock.tickCount(), start);   // ended by the input, not by the deadline
+    EXPECT_TRUE(loop.peek(msg::KeyDown, msg::KeyDown, true));
+    // Unwatched, it is no input source any more.
+    loop.unwatch(pipeFds[0]);
+    ASSERT_EQ(write(pipeFds[1], "y", 1), 1);
+    loop.waitForInput(clock.tickCount() + 10);
+    EXPECT_EQ(seen, 1);
+    close(pipeFds[0]);
+    close(pipeFds[1]);
+}
+
 TEST_F(MessageLoopTest, QuitEndsEveryPumpingLoop) {
     loop.post({0, msg::Quit, 0, 0});
     EXPECT_FALSE(loop.pump(true));

@@ -25,6 +25,7 @@ const std::map<std::string, std::set<std::string>> kUses = {
     {"paint", {"base"}},
     {"ui", {"base", "loop", "paint"}},
     {"headless", {"base", "config", "loop", "paint", "ui"}},
+    {"x11", {"base", "config", "loop", "paint", "ui", "headless"}},
 };
 
 // The room an include names: "platform/<room>/..." from anywhere, or

@@ -57,7 +57,18 @@ Error errnoError(const std::string& what) {
 }  // namespace
 
 DesktopSettings desktopSettingsFromEnvironment() {
-    return {environment("CORVID_UI_SCRIPT"), environment("CORVID_TRANSCRIPT"), environment("CORVID_SNAPSHOT_DIR")};
+    return {environment("CORVID_UI_SCRIPT"), environment("CORVID_TRANSCRIPT"), environment("CORVID_SNAPSHOT_DIR"),
+            environment("CORVID_DESKTOP")};
+}
+
+Result<DesktopKind> chooseDesktop(const DesktopSettings& settings, DefaultDesktop byDefault,
+                                  const std::string& display) {
+    if (settings.desktop == "x11") return DesktopKind::X11;
+    if (settings.desktop == "headless") return DesktopKind::Headless;
+    if (!settings.desktop.empty())
+        return Error::plain("CORVID_DESKTOP is \"" + settings.desktop + "\": it is x11 or headless");
+    return byDefault == DefaultDesktop::X11WhenDisplaySet && !display.empty() ? DesktopKind::X11
+                                                                             : DesktopKind::Headless;
 }
 
 Result<DesktopResources> openDesktopResources(const DesktopSettings& settings) {

@@ -71,8 +71,10 @@ std::optional<char> characterOf(std::uint32_t key, std::intptr_t bits) {
 
 void translate(const Message& keyDown) {
     if (keyDown.id != msg::KeyDown) return;
+    // Next, as Windows hands a key's character before the input after it:
+    // a display that passes on keys typed ahead queues them all at once.
     if (auto c = characterOf(static_cast<std::uint32_t>(keyDown.wParam), keyDown.lParam))
-        messageLoop().post({keyDown.window, msg::Char, static_cast<std::uintptr_t>(static_cast<unsigned char>(*c)), 0});
+        messageLoop().postNext({keyDown.window, msg::Char, static_cast<std::uintptr_t>(static_cast<unsigned char>(*c)), 0});
 }
 
 }  // namespace plat::input

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <deque>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -53,6 +54,7 @@ struct MessageLoop::State {
     std::deque<Message> queue;
     std::vector<Timer> timers;
     std::map<std::pair<int, short>, Watched> fds;   // (descriptor, poll event)
+    std::set<int> inputFds;   // watched for reading, and by waitForInput too
     std::unordered_map<WindowHandle, Handler> windows;
     std::vector<StackedFilter> filters;   // the newest last
     std::uint64_t nextFilter = 1;
@@ -147,6 +149,24 @@ struct MessageLoop::State {
         return true;
     }
 
+    // Runs the handlers of the input descriptors that are ready within the
+    // timeout; true when any was.
+    bool pollInput(int timeoutMs) {
+        std::vector<pollfd> set;
+        for (int fd : inputFds) set.push_back({fd, POLLIN, 0});
+        if (::poll(set.data(), set.size(), timeoutMs) <= 0) return false;
+        bool ran = false;
+        for (const pollfd& p : set) {
+            if (p.revents == 0) continue;
+            auto it = fds.find({p.fd, POLLIN});
+            if (it == fds.end()) continue;
+            FdHandler handler = it->second.handler;
+            handler(p.fd, p.revents);
+            ran = true;
+        }
+        return ran;
+    }
+
     // Waits until a message may be there: a descriptor is ready, a timer is
     // due, or the wait limit passed. True when a descriptor's handler ran.
     bool wait() {
@@ -188,8 +208,12 @@ void MessageLoop::waitForInput(std::uint32_t untilTick) {
     std::uint32_t left = untilTick - now;
     for (const Timer& t : s.timers)
         if (!reached(now, t.due) && t.due - now < left) left = t.due - now;
-    if (!clock().runsByItself()) clock().sleep(left);
-    else ::poll(nullptr, 0, static_cast<int>(left));
+    if (!clock().runsByItself()) {
+        if (s.pollInput(0)) return;
+        clock().sleep(left);
+    } else {
+        s.pollInput(static_cast<int>(left));
+    }
 }
 
 MessageLoop::MessageLoop() : state_(std::make_unique<State>()) {}
@@ -212,6 +236,12 @@ MessageLoop::FilterScope MessageLoop::pushFilter(Filter filter) {
 void MessageLoop::post(const Message& m) {
     if (m.id == msg::Quit) own().quit = true;
     own().queue.push_back(m);
+    ++own().posted;
+}
+
+void MessageLoop::postNext(const Message& m) {
+    if (m.id == msg::Quit) own().quit = true;
+    own().queue.push_front(m);
     ++own().posted;
 }
 
@@ -256,7 +286,16 @@ void MessageLoop::watch(int fd, FdEvent event, FdHandler handler) {
     own().fds[{fd, events}] = {events, std::move(handler)};
 }
 
-void MessageLoop::unwatch(int fd, FdEvent event) { own().fds.erase({fd, event == FdEvent::Read ? POLLIN : POLLOUT}); }
+void MessageLoop::unwatch(int fd, FdEvent event) {
+    State& s = own();
+    s.fds.erase({fd, event == FdEvent::Read ? POLLIN : POLLOUT});
+    if (event == FdEvent::Read) s.inputFds.erase(fd);
+}
+
+void MessageLoop::watchInput(int fd, FdHandler handler) {
+    watch(fd, FdEvent::Read, std::move(handler));
+    own().inputFds.insert(fd);
+}
 
 void MessageLoop::unwatch(int fd) {
     unwatch(fd, FdEvent::Read);

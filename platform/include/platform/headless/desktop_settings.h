@@ -4,9 +4,12 @@
 //     CORVID_UI_SCRIPT      a UI script (ui_script.h) that answers the windows
 //     CORVID_TRANSCRIPT     a file for the transcript of what was shown
 //     CORVID_SNAPSHOT_DIR   a directory for a picture of each window
+//     CORVID_DESKTOP        x11 or headless: the display the windows go on
 //
 // Each is unset by default: no script (message boxes take their default
-// button, dialogs wait), no transcript, no pictures. A program with options
+// button, dialogs wait), no transcript, no pictures, and the program's own
+// choice of display (chooseDesktop: headless, or for a program meant for
+// people the X11 desktop when DISPLAY is set). A program with options
 // of its own for them (tellerctl's --ui, --transcript, --snapshot) lets an
 // option given win over the variable.
 //
@@ -34,7 +37,22 @@ struct DesktopSettings {
     std::string uiScript;      // CORVID_UI_SCRIPT: a UI script file; empty: none
     std::string transcript;    // CORVID_TRANSCRIPT: the transcript file (JSON lines); empty: none
     std::string snapshotDir;   // CORVID_SNAPSHOT_DIR: a directory for window pictures; empty: none
+    std::string desktop = {};  // CORVID_DESKTOP: "x11" or "headless"; empty: the program's own choice
 };
+
+// The display a program's windows go on.
+enum class DesktopKind { Headless, X11 };
+
+// What a program chooses when CORVID_DESKTOP does not: the headless desktop
+// (tools and tests), or the X11 one when DISPLAY is set (the programs meant
+// for people).
+enum class DefaultDesktop { Headless, X11WhenDisplaySet };
+
+// The desktop the settings name, else the program's default; `display` is
+// $DISPLAY. Fails on any other value: "CORVID_DESKTOP is \"gtk\": it is x11
+// or headless".
+Result<DesktopKind> chooseDesktop(const DesktopSettings& settings, DefaultDesktop byDefault,
+                                  const std::string& display);
 
 // The settings from the environment (unset or empty variables: empty).
 DesktopSettings desktopSettingsFromEnvironment();

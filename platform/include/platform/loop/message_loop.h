@@ -91,6 +91,10 @@ public:
 
     // Appends a message to the queue.
     void post(const Message& m);
+    // Puts a message at the head of the queue, ahead of all that waits: the
+    // character a key-down types, which must come before the keys pressed
+    // after it.
+    void postNext(const Message& m);
 
     // The first queued message with an id in [first, last] (both 0: any), also
     // looking at due timers; removed from the queue when `remove` is set.
@@ -121,8 +125,10 @@ public:
     // reaches `untilTick` (what was queued before does not end it): what a wait that takes only some messages off the
     // queue itself does between looks. The idle hook runs first (a display or
     // a script may post input there); timers that come due before the
-    // deadline wake it, so the hook runs again, but are not delivered. With a
-    // manual clock it moves the clock on instead of sleeping.
+    // deadline wake it, so the hook runs again, but are not delivered. An
+    // input descriptor (watchInput) that becomes ready ends the wait once
+    // its handler ran. With a manual clock it looks at the input descriptors
+    // once, then moves the clock on instead of sleeping.
     void waitForInput(std::uint32_t untilTick);
 
     template <class Done>
@@ -142,6 +148,10 @@ public:
     void watch(int fd, FdEvent event, FdHandler handler);
     void unwatch(int fd, FdEvent event);
     void unwatch(int fd);   // both events
+    // A descriptor a person's input comes on (a display's connection):
+    // watched for reading like watch(), and also looked at and handled by
+    // waitForInput, so that a key pressed during such a wait arrives.
+    void watchInput(int fd, FdHandler handler);
 
     // Who receives messages: windows register a handler for their handle.
     void setWindowHandler(WindowHandle window, Handler handler);
