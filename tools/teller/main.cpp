@@ -14,6 +14,7 @@
 #include "platform/automation/object_creation.h"
 #include "platform/headless/desktop_settings.h"
 #include "platform/headless/headless_desktop.h"
+#include "platform/x11/desktop_choice.h"
 
 #include <unistd.h>
 
@@ -96,25 +97,18 @@ int main(int argc, char** argv) {
     }
     tellerctl::SetVerifierTable(options.verify);
 
-    // Only the headless desktop is built in so far: a display asked for is
-    // refused rather than left showing nothing.
-    if (const char* wanted = std::getenv("CORVID_DESKTOP"); wanted && *wanted && std::string(wanted) != "headless") {
-        std::fprintf(stderr,
-                     "teller: the desktop \"%s\" (CORVID_DESKTOP) is not in this build; the headless one is "
-                     "(unset CORVID_DESKTOP and give a UI script with --ui)\n",
-                     wanted);
-        return 2;
-    }
-
+    // A program for people: on the X11 display when DISPLAY is set and no
+    // other desktop was chosen (CORVID_DESKTOP), else headless.
     auto resources = plat::openDesktopResources(options.desktopSettings(plat::desktopSettingsFromEnvironment()));
     if (!resources) return usageError(resources.error().message);
-    auto madeDesktop = plat::makeHeadlessDesktop(resources.value(), true);
+    auto madeDesktop = plat::makeChosenDesktop(resources.value(), options.desktopSettings(plat::desktopSettingsFromEnvironment()),
+                                               plat::DefaultDesktop::X11WhenDisplaySet, true);
     if (!madeDesktop) {
         std::fprintf(stderr, "teller: %s\n", madeDesktop.error().message.c_str());
         return 2;
     }
-    plat::HeadlessDesktop& desktop = *madeDesktop.value();
-    plat::setDesktop(&desktop);
+    std::unique_ptr<plat::Desktop> desktop = std::move(madeDesktop.value());
+    plat::setDesktop(desktop.get());
     struct DesktopGuard {
         ~DesktopGuard() { plat::setDesktop(nullptr); }
     } desktopGuard;

@@ -37,7 +37,9 @@ public:
     }
 
     tools_test::ShellRun run(const std::string& program, const std::string& args) const {
-        return tools_test::runShell("cd " + (root_ / "product").string() + " && CORVID_WINDOWS_DIR=" +
+        // Headless unless a test says otherwise, whatever display the
+        // developer's session has.
+        return tools_test::runShell("cd " + (root_ / "product").string() + " && CORVID_DESKTOP=headless CORVID_WINDOWS_DIR=" +
                                     (root_ / "windows").string() + " CORVID_SECRET_KEY=" +
                                     (root_ / "secret.key").string() + " " + program + " --timeout 60 " + args +
                                     " 2>" + (root_ / "err.txt").string());
@@ -263,10 +265,10 @@ TEST_F(TellerApp, RefusesWhatIsNotItsOwn) {
         EXPECT_EQ(r.status, 2);
         EXPECT_NE(station.file("err.txt").find("teller: "), std::string::npos) << station.file("err.txt");
     }
-    // A display this build cannot open is refused, not left showing nothing.
-    const tools_test::ShellRun r = station.run("CORVID_DESKTOP=x11 " CORVID_TELLER, "--sim");
+    // A display that cannot be opened is named, not left showing nothing.
+    const tools_test::ShellRun r = station.run("CORVID_DESKTOP=x11 DISPLAY=:987 " CORVID_TELLER, "--sim");
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(station.file("err.txt").find("CORVID_DESKTOP"), std::string::npos) << station.file("err.txt");
+    EXPECT_NE(station.file("err.txt").find("cannot open X display :987"), std::string::npos) << station.file("err.txt");
     EXPECT_EQ(station.file("windows/corvid.ini").find("Simulation"), std::string::npos);
 }
 
