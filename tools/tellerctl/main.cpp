@@ -16,6 +16,7 @@
 #include "platform/headless/desktop_settings.h"
 #include "platform/automation/dispatch.h"
 #include "platform/headless/headless_desktop.h"
+#include "platform/x11/desktop_choice.h"
 #include "platform/loop/message_loop.h"
 #include "platform/automation/object_creation.h"
 #include "platform/headless/ui_script.h"
@@ -206,15 +207,20 @@ int main(int argc, char** argv) {
 
     auto resources = plat::openDesktopResources(options.desktopSettings(plat::desktopSettingsFromEnvironment()));
     if (!resources) return usageError(resources.error().message);
-    auto madeDesktop = plat::makeHeadlessDesktop(resources.value(), true);
+    // Headless unless told (CORVID_DESKTOP=x11): a scripted run can then be
+    // watched on a display.
+    auto madeDesktop = plat::makeChosenDesktop(resources.value(),
+                                               options.desktopSettings(plat::desktopSettingsFromEnvironment()),
+                                               plat::DefaultDesktop::Headless, true);
     if (!madeDesktop) {
         std::fprintf(stderr, "tellerctl: %s\n", madeDesktop.error().message.c_str());
         return 2;
     }
-    plat::HeadlessDesktop& desktop = *madeDesktop.value();
+    const std::unique_ptr<plat::Desktop> shownOn = std::move(madeDesktop.value());
+    plat::HeadlessDesktop& desktop = plat::recordingDesktopOf(*shownOn);
     tellerctl::WindowWatch watch(desktop.runner(), stderr, isatty(2) != 0, options.verbose);
     const plat::DesktopObservers::Subscription watching = desktop.observers().add(watch);
-    plat::setDesktop(&desktop);
+    plat::setDesktop(shownOn.get());
     struct DesktopGuard {
         ~DesktopGuard() { plat::setDesktop(nullptr); }
     } desktopGuard;

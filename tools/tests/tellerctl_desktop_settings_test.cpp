@@ -30,7 +30,7 @@ protected:
     void TearDown() override { fs::remove_all(dir_); }
 
     tools_test::ShellRun tellerctl(const std::string& environment, const std::string& args) {
-        return tools_test::runShell("cd " + dir_ + " && env -u CORVID_UI_SCRIPT -u CORVID_TRANSCRIPT -u CORVID_SNAPSHOT_DIR"
+        return tools_test::runShell("cd " + dir_ + " && env -u CORVID_UI_SCRIPT -u CORVID_TRANSCRIPT -u CORVID_SNAPSHOT_DIR -u CORVID_DESKTOP"
                                     " CORVID_WINDOWS_DIR=" + dir_ + "/windows " + environment + " " CORVID_TELLERCTL
                                     " --progid Plover.CommTarget --timeout 10 " + args + " 'Open \"\" \"\" 0 \"\"' 2>&1");
     }
@@ -76,6 +76,27 @@ TEST_F(TellerctlDesktopSettings, TheVariablesApplyAsTheOptionsWouldAndAnOptionGi
         if (!c.notWritten.empty()) {
             EXPECT_FALSE(fs::exists(dir_ + "/" + c.notWritten)) << c.what;
         }
+    }
+}
+
+TEST_F(TellerctlDesktopSettings, ItStaysHeadlessUnlessTheDesktopSettingSaysX11) {
+    // DISPLAY names a display that is not there: only a run told to use it
+    // tries, and says which it could not open.
+    const struct {
+        const char* environment;
+        int status;
+        const char* says;   // in what tellerctl printed; "" for nothing asked
+    } cases[] = {
+        {"DISPLAY=:987", 0, ""},
+        {"DISPLAY=:987 CORVID_DESKTOP=headless", 0, ""},
+        {"DISPLAY=:987 CORVID_DESKTOP=x11", 2, "cannot open X display :987"},
+        {"DISPLAY=:987 CORVID_DESKTOP=gtk", 2, "CORVID_DESKTOP is \"gtk\": it is x11 or headless"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        tools_test::ShellRun r = tellerctl(std::string("CORVID_UI_SCRIPT=cancel.ui ") + c.environment, "");
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
     }
 }
 

@@ -19,4 +19,9 @@ Result<std::unique_ptr<Desktop>> makeChosenDesktop(DesktopResources& resources, 
     return std::unique_ptr<Desktop>(std::move(screen.value()));
 }
 
+HeadlessDesktop& recordingDesktopOf(Desktop& desktop) {
+    if (auto* screen = dynamic_cast<X11Desktop*>(&desktop)) return screen->recorder();
+    return dynamic_cast<HeadlessDesktop&>(desktop);
+}
+
 }  // namespace plat

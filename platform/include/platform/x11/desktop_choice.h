@@ -18,9 +18,16 @@
 
 namespace plat {
 
+class HeadlessDesktop;
+
 // Fails with chooseDesktop's message, makeHeadlessDesktop's, or the X11
 // desktop's ("cannot open X display :9").
 Result<std::unique_ptr<Desktop>> makeChosenDesktop(DesktopResources& resources, const DesktopSettings& settings,
                                                    DefaultDesktop byDefault, bool echoMessageBoxes);
+
+// The headless desktop that records what a chosen desktop shows: the
+// desktop itself, or the one the X11 desktop records through. Where a
+// program finds the script runner and the observers, whichever was chosen.
+HeadlessDesktop& recordingDesktopOf(Desktop& desktop);
 
 }  // namespace plat
