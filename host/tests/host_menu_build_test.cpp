@@ -4,6 +4,7 @@
 #include "host/host_menu_build.h"
 
 #include "host_db_files.h"
+#include "menu_text.h"
 
 #include "platform/ui/menu.h"
 #include "platform/ui/menu_map.h"
@@ -16,19 +17,7 @@
 namespace marten {
 namespace {
 
-// A menu as one line: "text#id" for a command, "-" for a separator,
-// "text{...}" for a popup.
-std::string Shown(const plat::Menu& menu) {
-    std::string out;
-    for (int i = 0; i < menu.itemCount(); ++i) {
-        const plat::MenuItem& item = *menu.itemAt(i);
-        if (i) out += ", ";
-        if (item.flags & plat::menuflag::Separator) out += "-";
-        else if (item.popup) out += item.text + "{" + Shown(*item.popup) + "}";
-        else out += item.text + "#" + std::to_string(item.id);
-    }
-    return out;
-}
+using testing::MenuText;
 
 SubMenuRow Command(std::int32_t menu, std::int32_t position, std::int32_t command, std::string name) {
     SubMenuRow row;
@@ -67,7 +56,7 @@ public:
     }
     std::string Menu(std::uint16_t id) const {
         const plat::Menu* menu = map.find(id);
-        return menu ? Shown(*menu) : "(none)";
+        return menu ? MenuText(*menu) : "(none)";
     }
 
     plat::Menu bar;

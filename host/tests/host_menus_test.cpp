@@ -4,6 +4,7 @@
 #include "host_session_fixture.h"
 
 #include "host_db_files.h"
+#include "menu_text.h"
 
 #include "platform/config/profile.h"
 #include "platform/ui/menu.h"
@@ -23,18 +24,7 @@ namespace marten {
 namespace {
 
 using testing::HostSession;
-
-std::string Shown(const plat::Menu& menu) {
-    std::string out;
-    for (int i = 0; i < menu.itemCount(); ++i) {
-        const plat::MenuItem& item = *menu.itemAt(i);
-        if (i) out += ", ";
-        if (item.flags & plat::menuflag::Separator) out += "-";
-        else if (item.popup) out += item.text + "{" + Shown(*item.popup) + "}";
-        else out += item.text + "#" + std::to_string(item.id) + (item.checked ? "+" : "");
-    }
-    return out;
-}
+using testing::MenuText;
 
 // The teller application's side: its menu bar (as tellerctl's), its menu
 // map and menu object, and what its routines were called with. The routines
@@ -103,18 +93,18 @@ protected:
 TEST_F(HostMenus, TheSampleSitesEntriesGoIntoTheTellerApplicationsMenus) {
     EXPECT_FALSE(Engine().BuildHostMenus(app.Object()));
     EXPECT_TRUE(boxes.empty());
-    EXPECT_EQ(Shown(*app.bar.subMenu(2)),
+    EXPECT_EQ(MenuText(*app.bar.subMenu(2)),
               "&Deposits{&Cash Deposit#1025, Deposit with &Hold..#1027, -, &Check Cashing#1029}, &Withdrawal#1026, -, "
               "&Void#1120, &Holds{&Place Checking Hold..#1426, &Remove Checking Hold..#1427}, "
               "&Transfer savings to checking..#1028");
-    EXPECT_EQ(Shown(*app.bar.subMenu(3)),
+    EXPECT_EQ(MenuText(*app.bar.subMenu(3)),
               "&Checking Inquiry..#1425, &Savings Inquiry..#1428, C&ertificate Inquiry..#1431, C&lub Inquiry..#1434, "
               "&Loans{&Commercial Loan..#1437, &Installment Loan..#1438, &Mortgage..#1439, Credit L&ine..#1440}");
-    EXPECT_EQ(Shown(*app.bar.subMenu(4)), "&Journal#1140, &Totals#1141, &Totals{&Teller Totals#1524, &Branch Totals#1525}");
-    EXPECT_EQ(Shown(app.Host()),
+    EXPECT_EQ(MenuText(*app.bar.subMenu(4)), "&Journal#1140, &Totals#1141, &Totals{&Teller Totals#1524, &Branch Totals#1525}");
+    EXPECT_EQ(MenuText(app.Host()),
               "Activate &On-Line#1441, &Logging#1458, -, &Trace Next Posting#1459, &Print Host Error Log#1460");
-    EXPECT_EQ(Shown(*app.bar.subMenu(0)), "E&xit#1100");
-    EXPECT_EQ(Shown(*app.bar.subMenu(1)), "&Copy#1110");
+    EXPECT_EQ(MenuText(*app.bar.subMenu(0)), "E&xit#1100");
+    EXPECT_EQ(MenuText(*app.bar.subMenu(1)), "&Copy#1110");
     EXPECT_NE(app.map.find(41), nullptr);
 }
 
